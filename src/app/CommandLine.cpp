@@ -1,0 +1,82 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <fmt/format.h>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: cartbrawl [options]\n"
+           "  --help              show this help and exit\n"
+           "  --headless          run without a window, as fast as the machine allows\n"
+           "  --frames N          stop after N frames (headless frames are 1/60 s each)\n"
+           "  --seed S            seed the random numbers (a seeded headless run replays exactly)\n"
+           "  --data-dir D        folder of the saved progress (default $CARTBRAWL_DATA_DIR,\n"
+           "                      else $XDG_DATA_HOME/cartbrawl)\n"
+           "  --content DIR       content folder (default $CARTBRAWL_CONTENT, else the built-in one)\n"
+           "  --validate [DIR]    check every content file (or those under DIR) and exit\n"
+           "  --list-scenes       print the build's scenes, one 'index name' per line\n"
+           "  --scene NAME|INDEX  start at this scene instead of build index 0\n"
+           "  --screenshot FILE   save a PNG of frame N (see --frame) and exit\n"
+           "  --frame N           the frame --screenshot saves\n"
+           "  --autoplay          a bot plays the player's character\n"
+           "  --matches N         with --autoplay: play N matches, then exit\n";
+}
+
+std::string CommandLine::Parse(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return std::nullopt;
+            (void)what;
+            return args[++i];
+        };
+        auto number = [&](auto& out, const char* what, long long minimum) -> std::string {
+            auto v = value(what);
+            if (!v) return fmt::format("{} needs a value", a);
+            typename std::remove_reference_t<decltype(out)>::value_type n{};
+            if (!ParseNumber(*v, n) || static_cast<long long>(n) < minimum)
+                return fmt::format("{}: \"{}\" is not {}", a, *v, what);
+            out = n;
+            return {};
+        };
+        auto text = [&](std::optional<std::string>& out) -> std::string {
+            auto v = value("");
+            if (!v) return fmt::format("{} needs a value", a);
+            out = *v;
+            return {};
+        };
+        std::string err;
+        if (a == "--help" || a == "-h") help = true;
+        else if (a == "--headless") headless = true;
+        else if (a == "--frames") err = number(frames, "a whole number of frames (1 or more)", 1);
+        else if (a == "--seed") err = number(seed, "a whole number", 0);
+        else if (a == "--data-dir") err = text(dataDir);
+        else if (a == "--content") err = text(contentDir);
+        else if (a == "--validate") {
+            validate = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) validateDir = args[++i];
+        } else if (a == "--list-scenes") listScenes = true;
+        else if (a == "--scene") err = text(scene);
+        else if (a == "--screenshot") err = text(screenshot);
+        else if (a == "--frame") err = number(screenshotFrame, "a frame number (1 or more)", 1);
+        else if (a == "--autoplay") autoplay = true;
+        else if (a == "--matches") err = number(matches, "a whole number of matches (1 or more)", 1);
+        else err = fmt::format("unknown option \"{}\" (see --help)", a);
+        if (!err.empty()) return err;
+    }
+    if (screenshot && !screenshotFrame) return "--screenshot needs --frame N";
+    if (screenshotFrame && !screenshot) return "--frame needs --screenshot FILE";
+    if (screenshot && headless) return "--screenshot needs a window; drop --headless";
+    return {};
+}
+
+}  // namespace app

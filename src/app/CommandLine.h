@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// The options of `cartbrawl`. `Parse` never exits; it reports the first bad option.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<unsigned long long> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    bool validate = false;
+    std::optional<std::string> validateDir;
+    bool listScenes = false;
+    std::optional<std::string> scene;
+    std::optional<std::string> screenshot;
+    std::optional<int> screenshotFrame;
+    bool autoplay = false;
+    std::optional<int> matches;
+
+    /// Empty on success, else one line saying what is wrong.
+    std::string Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+}  // namespace app

@@ -1,0 +1,166 @@
+#pragma once
+// Decoders from JSON values to authored field types. Light on purpose: it never includes
+// the JSON library itself, so component sources stay quick to compile. Types of other
+// folders add `Decode` overloads in their own namespace; they are found by argument lookup.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/AuthoredEvent.h"
+#include "platform/core/Ref.h"
+#include "platform/data/DataAsset.h"
+#include "platform/data/LoadContext.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+class Template;
+
+// --- access to a JSON value without including the library -----------------------------
+bool JsonIsNull(const Json& v);
+bool JsonIsArray(const Json& v);
+bool JsonIsObject(const Json& v);
+bool JsonIsString(const Json& v);
+bool JsonIsNumber(const Json& v);
+std::size_t JsonArraySize(const Json& v, LoadContext& ctx);  // fails unless an array
+const Json& JsonArrayAt(const Json& v, std::size_t index);
+/// Member of an object, or null when absent (fails unless `v` is an object).
+const Json* JsonMember(const Json& v, std::string_view key, LoadContext& ctx);
+/// Calls `fn` for each member of an object, in file order.
+void JsonForEachMember(const Json& v, LoadContext& ctx, const std::function<void(const std::string&, const Json&)>& fn);
+std::string JsonDump(const Json& v);
+
+// --- plain values -----------------------------------------------------------------------
+void Decode(bool& out, const Json& v, LoadContext& ctx);
+void Decode(int& out, const Json& v, LoadContext& ctx);
+void Decode(float& out, const Json& v, LoadContext& ctx);
+void Decode(double& out, const Json& v, LoadContext& ctx);
+void Decode(std::string& out, const Json& v, LoadContext& ctx);
+/// [x, y]
+void Decode(glm::vec2& out, const Json& v, LoadContext& ctx);
+/// [x, y, z]
+void Decode(glm::vec3& out, const Json& v, LoadContext& ctx);
+/// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+void Decode(glm::vec4& out, const Json& v, LoadContext& ctx);
+/// Euler angles in degrees [x, y, z].
+void Decode(glm::quat& out, const Json& v, LoadContext& ctx);
+/// `{"template": path}`, or null.
+void Decode(Template*& out, const Json& v, LoadContext& ctx);
+
+/// Decodes an enum from its name.
+template <class E>
+void DecodeEnum(E& out, const Json& v, LoadContext& ctx, const std::vector<std::pair<std::string, E>>& names) {
+    std::string name;
+    Decode(name, v, ctx);
+    for (const auto& [n, e] : names)
+        if (n == name) {
+            out = e;
+            return;
+        }
+    std::string known;
+    for (const auto& [n, e] : names) known += (known.empty() ? "" : ", ") + n;
+    ctx.Fail("unknown value \"" + name + "\" (expected one of: " + known + ")");
+}
+
+// --- lists ------------------------------------------------------------------------------
+template <class V>
+void Decode(std::vector<V>& out, const Json& v, LoadContext& ctx) {
+    out.clear();
+    if (JsonIsNull(v)) return;
+    const std::size_t n = JsonArraySize(v, ctx);
+    // Sized once up front: deferred references point into the elements.
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        Decode(out[i], JsonArrayAt(v, i), ctx);
+    }
+}
+
+// --- references -------------------------------------------------------------------------
+template <class T>
+void Decode(Ref<T>& out, const Json& v, LoadContext& ctx) {
+    out = nullptr;
+    if (JsonIsNull(v)) return;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        ctx.DeferReference(v, [&out](SceneObject& o, const TypeInfo*) {
+            out = &o;
+            return std::string();
+        });
+    } else {
+        ctx.DeferReference(v, [&out](SceneObject& o, const TypeInfo* named) -> std::string {
+            for (const auto& c : o.Components()) {
+                if (named && !named->isInstance(*c)) continue;
+                if (T* t = dynamic_cast<T*>(c.get())) {
+                    out = t;
+                    return {};
+                }
+            }
+            return named ? "the named component does not fit this field"
+                         : "object \"" + o.Name() + "\" has no component of this field's type";
+        });
+    }
+}
+
+template <class T>
+    requires std::is_base_of_v<DataAsset, T>
+void Decode(T*& out, const Json& v, LoadContext& ctx) {
+    out = nullptr;
+    if (JsonIsNull(v)) return;
+    DataAsset& asset = ctx.LoadAsset(v);
+    out = dynamic_cast<T*>(&asset);
+    if (!out) ctx.Fail("asset \"" + asset.AssetPath() + "\" is not of this field's type");
+}
+
+// --- authored events --------------------------------------------------------------------
+/// Reads `[{"ref": id, "component": T, "method": name, "arg": constant?}, ...]` into `out`.
+void DecodeListeners(std::vector<AuthoredCall>& out, const Json& v, LoadContext& ctx);
+
+template <class... A>
+void Decode(AuthoredEvent<A...>& out, const Json& v, LoadContext& ctx) {
+    DecodeListeners(out.PersistentForLoading(), v, ctx);
+}
+
+/// Decodes a plain struct field by field; unknown fields are errors, absent ones keep
+/// their defaults.
+template <class S>
+class StructCodec {
+public:
+    template <class V>
+    StructCodec& Field(std::string name, V S::*member) {
+        m_fields.push_back({std::move(name), [member](S& s, const Json& v, LoadContext& ctx) { Decode(s.*member, v, ctx); }});
+        return *this;
+    }
+    template <class V>
+    StructCodec& Custom(std::string name, std::function<void(S&, const Json&, LoadContext&)> load) {
+        m_fields.push_back({std::move(name), std::move(load)});
+        return *this;
+    }
+    void Decode(S& out, const Json& v, LoadContext& ctx) const {
+        JsonForEachMember(v, ctx, [&](const std::string& key, const Json& value) {
+            for (const auto& f : m_fields)
+                if (f.name == key) {
+                    FieldScope scope(ctx, key);
+                    f.load(out, value, ctx);
+                    return;
+                }
+            ctx.Fail("unknown field \"" + key + "\"");
+        });
+    }
+
+private:
+    struct F {
+        std::string name;
+        std::function<void(S&, const Json&, LoadContext&)> load;
+    };
+    std::vector<F> m_fields;
+};
+
+}  // namespace platform

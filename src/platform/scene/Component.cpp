@@ -1,0 +1,50 @@
+#include "platform/scene/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SequenceScheduler.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return m_object->GetTransform(); }
+
+const TypeInfo* Component::Type() const {
+    if (!m_type) m_type = TypeRegistry::Global().Find(typeid(*this));
+    return m_type;
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    return SequenceScheduler::Current().Start(this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle& handle) {
+    SequenceScheduler::Current().Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllSequences() { SequenceScheduler::Current().StopAllOf(this); }
+
+void Component::Invoke(std::string_view method, float seconds) {
+    Engine::Current().Invoke(*this, method, seconds);
+}
+void Component::CancelInvoke(std::string_view method) { Engine::Current().CancelInvoke(*this, method); }
+bool Component::IsInvoking(std::string_view method) const { return Engine::Current().IsInvoking(*this, method); }
+
+void Component::ApplyEnabledChange() {
+    if (!m_object || !m_awoken || m_destroyPending || !m_object->ActiveInHierarchy()) return;
+    if (Enabled())
+        m_object->GetWorld().EnableComponent(*this);
+    else
+        m_object->GetWorld().DisableComponent(*this);
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    ApplyEnabledChange();
+}
+
+}  // namespace platform

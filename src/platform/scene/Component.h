@@ -1,0 +1,115 @@
+#pragma once
+// Components and their lifecycle.
+//
+//  - `Awake` runs when the component comes to life on an object active in the hierarchy
+//    (scene load, template copy, `AddComponent`); on an inactive object it waits for the
+//    object's first activation. `OnEnable` follows when the component is enabled.
+//  - `Start` runs once, at the beginning of the next update phase, before any `Update`
+//    of that frame, and only once the component is enabled on an active object.
+//  - `FixedUpdate` (each physics step), `Update` (each frame) and `LateUpdate` (after the
+//    frame's updates) run only for started components that are enabled on active objects.
+//  - Deactivating the object (or an ancestor) calls `OnDisable` and stops the component's
+//    timed sequences. Disabling a `Behaviour` alone calls `OnDisable` and stops nothing.
+//  - `Destroy` is deferred to the end of the frame (`OnDisable`, then `OnDestroy`); the
+//    component vanishes from lookups at once. Hooks must not delete anything directly.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Sequence.h"
+#include "platform/core/Tracked.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Object() const { return *m_object; }
+    Transform& GetTransform() const;
+
+    /// Enabled switch; plain components are always enabled, `Behaviour` adds the switch.
+    virtual bool Enabled() const { return true; }
+    /// Enabled, on an object active in the hierarchy, and alive.
+    bool IsActiveAndEnabled() const { return m_live; }
+    bool IsDestroyed() const { return m_destroyPending; }
+    bool HasStarted() const { return m_started; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// The registered type of this component (null for an unregistered type).
+    const TypeInfo* Type() const;
+
+    // Timed sequences owned by this component.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle& handle);
+    void StopAllSequences();
+
+    /// Calls the registered method `method` of this component after `seconds` of game time.
+    void Invoke(std::string_view method, float seconds);
+    /// Cancels every pending delayed call of `method`.
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+
+    // Hooks, all optional.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool) {}
+
+protected:
+    /// For `Behaviour`: switches the component on or off, running `OnEnable`/`OnDisable`.
+    void ApplyEnabledChange();
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* m_object = nullptr;
+    mutable const TypeInfo* m_type = nullptr;
+    bool m_awoken = false;
+    bool m_live = false;  // OnEnable ran and OnDisable has not
+    bool m_started = false;
+    bool m_destroyPending = false;
+    bool m_inStartQueue = false;
+    bool m_finalized = false;
+};
+
+/// A component with an enabled switch.
+class Behaviour : public Component {
+public:
+    bool Enabled() const override { return m_enabled; }
+    void SetEnabled(bool enabled);
+
+private:
+    bool m_enabled = true;
+};
+
+}  // namespace platform
+
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+template <class T>
+T* Component::GetComponent() const {
+    return m_object->GetComponent<T>();
+}
+}  // namespace platform

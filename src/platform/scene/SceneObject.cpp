@@ -1,0 +1,88 @@
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/scene/World.h"
+
+namespace platform {
+
+SceneObject::SceneObject(World& world, std::string name)
+    : m_world(&world), m_transform(*this), m_name(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (!o->m_activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == m_activeSelf || m_destroyPending) return;
+    const bool parentActive = !m_parent || m_parent->ActiveInHierarchy();
+    if (!parentActive) {
+        m_activeSelf = active;
+        return;
+    }
+    if (active) {
+        m_activeSelf = true;
+        m_world->ActivateTree(*this);
+    } else {
+        m_world->DeactivateTree(*this);
+        m_activeSelf = false;
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == m_parent || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    const glm::vec3 p = m_transform.Position();
+    const glm::quat r = m_transform.Rotation();
+    const bool wasActive = ActiveInHierarchy();
+    if (m_parent) std::erase(m_parent->m_children, this);
+    m_parent = parent;
+    if (parent) parent->m_children.push_back(this);
+    if (worldPositionStays) m_transform.SetPositionAndRotation(p, r);
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive && !nowActive) {
+        m_world->DeactivateTree(*this);  // went dark under an inactive parent
+    } else if (!wasActive && nowActive) {
+        m_world->ActivateTree(*this);
+    }
+}
+
+int SceneObject::SiblingIndex() const {
+    if (!m_parent) return 0;
+    auto it = std::find(m_parent->m_children.begin(), m_parent->m_children.end(), this);
+    return static_cast<int>(it - m_parent->m_children.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->m_parent) o = o->m_parent;
+    return o;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.m_object = this;
+    m_components.push_back(std::move(component));
+    m_world->Register(c);
+    return c;
+}
+
+}  // namespace platform

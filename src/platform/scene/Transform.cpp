@@ -1,0 +1,81 @@
+#include "platform/scene/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Math.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+namespace {
+const Transform* ParentOf(const Transform& t) {
+    const SceneObject* p = t.Object().Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    m_localPosition = p;
+    ++m_version;
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    m_localRotation = glm::normalize(q);
+    ++m_version;
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    m_localScale = s;
+    ++m_version;
+}
+glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(m_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                      glm::scale(glm::mat4(1.0f), m_localScale);
+    const Transform* parent = ParentOf(*this);
+    return parent ? parent->LocalToWorld() * local : local;
+}
+
+glm::vec3 Transform::Position() const {
+    const Transform* parent = ParentOf(*this);
+    return parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+}
+glm::quat Transform::Rotation() const {
+    const Transform* parent = ParentOf(*this);
+    return parent ? glm::normalize(parent->Rotation() * m_localRotation) : m_localRotation;
+}
+glm::vec3 Transform::LossyScale() const {
+    const Transform* parent = ParentOf(*this);
+    return parent ? parent->LossyScale() * m_localScale : m_localScale;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    const Transform* parent = ParentOf(*this);
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+void Transform::SetRotation(const glm::quat& q) {
+    const Transform* parent = ParentOf(*this);
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
+}
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
+
+glm::vec3 Transform::Forward() const { return Rotation() * kForward; }
+glm::vec3 Transform::Right() const { return Rotation() * kRight; }
+glm::vec3 Transform::Up() const { return Rotation() * kUp; }
+void Transform::SetForward(const glm::vec3& forward) { SetRotation(LookRotation(forward, kUp)); }
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
+    SetRotation(LookRotation(target - Position(), up));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+class SceneObject;
+
+/// Position, rotation and scale of a scene object, local to its parent. World values are
+/// derived through the parent chain. Every change bumps `Version()` so the physics layer
+/// can tell a move made by code (a teleport) from its own.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : m_owner(&owner) {}
+
+    SceneObject& Object() const { return *m_owner; }
+
+    const glm::vec3& LocalPosition() const { return m_localPosition; }
+    const glm::quat& LocalRotation() const { return m_localRotation; }
+    const glm::vec3& LocalScale() const { return m_localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& q);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    void SetForward(const glm::vec3& forward);
+    void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+    void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(Rotation()) * world;
+    }
+
+    std::uint64_t Version() const { return m_version; }
+
+private:
+    SceneObject* m_owner;
+    glm::vec3 m_localPosition{0.0f};
+    glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_localScale{1.0f};
+    std::uint64_t m_version = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/SequenceScheduler.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+namespace {
+World* g_world = nullptr;
+}
+
+World::World() { g_world = this; }
+World::~World() {
+    Clear();
+    if (g_world == this) g_world = nullptr;
+}
+World& World::Current() {
+    assert(g_world && "no engine is running");
+    return *g_world;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    m_objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *m_objects.back();
+    if (parent) o.SetParent(parent, false);
+    return o;
+}
+
+void World::Register(Component& c) {
+    m_components.push_back(&c);
+    if (m_batchDepth > 0) {
+        m_batch.push_back(&c);
+        return;
+    }
+    if (c.m_object->ActiveInHierarchy()) Awaken(c);
+}
+
+void World::Awaken(Component& c) {
+    if (c.m_awoken || c.m_destroyPending) return;
+    c.m_awoken = true;
+    c.Awake();
+    if (c.Enabled() && c.m_object->ActiveInHierarchy() && !c.m_destroyPending) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.m_live || c.m_destroyPending) return;
+    c.m_live = true;
+    QueueStart(c);
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.m_live) return;
+    c.m_live = false;
+    c.OnDisable();
+}
+
+void World::QueueStart(Component& c) {
+    if (c.m_started || c.m_inStartQueue) return;
+    c.m_inStartQueue = true;
+    m_startQueue.push_back(&c);
+}
+
+void World::BeginBatch() { ++m_batchDepth; }
+void World::EndBatch() {
+    if (--m_batchDepth > 0) return;
+    std::vector<Component*> batch;
+    batch.swap(m_batch);
+    // Awake every component first so that OnEnable handlers find their companions awake.
+    for (Component* c : batch)
+        if (!c->m_destroyPending && c->m_object->ActiveInHierarchy()) {
+            c->m_awoken = true;
+            c->Awake();
+        }
+    for (Component* c : batch)
+        if (c->m_awoken && c->Enabled() && c->m_object->ActiveInHierarchy()) EnableComponent(*c);
+}
+
+void World::ActivateTree(SceneObject& o) {
+    if (!o.m_activeSelf || o.m_destroyPending) return;
+    // Index loops: a hook may add components or children.
+    for (std::size_t i = 0; i < o.m_components.size(); ++i) {
+        Component& c = *o.m_components[i];
+        if (m_batchDepth > 0 && !c.m_awoken) continue;
+        if (!c.m_awoken)
+            Awaken(c);
+        else if (c.Enabled())
+            EnableComponent(c);
+        if (!o.ActiveInHierarchy()) return;  // a hook switched it off again
+    }
+    for (std::size_t i = 0; i < o.m_children.size(); ++i) ActivateTree(*o.m_children[i]);
+}
+
+void World::DeactivateTree(SceneObject& o) {
+    if (!o.m_activeSelf) return;
+    for (std::size_t i = 0; i < o.m_components.size(); ++i) {
+        Component& c = *o.m_components[i];
+        DisableComponent(c);
+        SequenceScheduler::Current().StopAllOf(&c);
+    }
+    for (std::size_t i = 0; i < o.m_children.size(); ++i) DeactivateTree(*o.m_children[i]);
+}
+
+void World::Destroy(SceneObject& o) {
+    if (o.m_destroyPending) return;
+    MarkDestroyed(o);
+    m_destroyObjects.push_back(&o);
+}
+
+void World::MarkDestroyed(SceneObject& o) {
+    o.m_destroyPending = true;
+    for (auto& c : o.m_components) c->m_destroyPending = true;
+    for (SceneObject* child : o.m_children) MarkDestroyed(*child);
+}
+
+void World::Destroy(Component& c) {
+    if (c.m_destroyPending) return;
+    c.m_destroyPending = true;
+    m_destroyComponents.push_back(&c);
+}
+
+void World::Finalize(Component& c) {
+    if (c.m_live) {
+        c.m_live = false;
+        c.OnDisable();
+    }
+    SequenceScheduler::Current().StopAllOf(&c);
+    if (c.m_awoken) c.OnDestroy();
+    c.m_awoken = false;
+    c.m_finalized = true;
+}
+
+void World::Finalize(SceneObject& o) {
+    o.m_finalized = true;
+    for (std::size_t i = 0; i < o.m_components.size(); ++i) Finalize(*o.m_components[i]);
+    for (std::size_t i = 0; i < o.m_children.size(); ++i) Finalize(*o.m_children[i]);
+}
+
+void World::FlushDestroyed() {
+    // Hooks run during a flush may destroy more; keep going until nothing is queued.
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(m_destroyComponents);
+        std::vector<SceneObject*> objs;
+        objs.swap(m_destroyObjects);
+        for (Component* c : comps) Finalize(*c);
+        for (SceneObject* o : objs) Finalize(*o);
+
+        // Everything finalized leaves the dispatch lists in one pass, then is deleted.
+        auto finalized = [](Component* c) { return c == nullptr || c->m_finalized; };
+        std::erase_if(m_components, finalized);
+        std::erase_if(m_startQueue, finalized);
+        for (Component* c : comps) {
+            SceneObject& owner = *c->m_object;
+            std::erase_if(owner.m_components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        for (SceneObject* o : objs) {
+            if (o->m_parent) std::erase(o->m_parent->m_children, o);
+            o->m_parent = nullptr;
+            o->m_children.clear();  // the whole subtree is flagged and goes below
+        }
+        std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& p) { return p->m_finalized; });
+    }
+}
+
+void World::DestroyImmediate(SceneObject& o) {
+    Destroy(o);
+    FlushDestroyed();
+}
+
+void World::UnloadScene() {
+    for (SceneObject* root : Roots())
+        if (!root->m_keepAlive) Destroy(*root);
+    FlushDestroyed();
+}
+
+void World::Clear() {
+    for (SceneObject* root : Roots()) Destroy(*root);
+    FlushDestroyed();
+    m_objects.clear();
+    m_components.clear();
+    m_startQueue.clear();
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : m_objects)
+        if (!o->m_parent && !o->m_destroyPending) out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> World::Objects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : m_objects)
+        if (!o->m_destroyPending) out.push_back(o.get());
+    return out;
+}
+
+std::size_t World::ComponentCount() const {
+    return static_cast<std::size_t>(std::count_if(m_components.begin(), m_components.end(),
+                                                  [](Component* c) { return c && !c->m_destroyPending; }));
+}
+
+SceneObject* World::FindByName(const std::string& name) const {
+    for (const auto& o : m_objects)
+        if (!o->m_destroyPending && o->Name() == name) return o.get();
+    return nullptr;
+}
+SceneObject* World::FindWithTag(const std::string& tag) const {
+    for (const auto& o : m_objects)
+        if (!o->m_destroyPending && o->ActiveInHierarchy() && o->CompareTag(tag)) return o.get();
+    return nullptr;
+}
+
+void World::RunStarts() {
+    if (m_startQueue.empty()) return;
+    std::vector<Component*> queue;
+    queue.swap(m_startQueue);
+    for (Component*& c : queue) {
+        if (!c || c->m_destroyPending || c->m_started) continue;
+        if (!c->m_live) {  // disabled or inactive again: it starts when it next comes alive
+            c->m_inStartQueue = false;
+            continue;
+        }
+        c->m_started = true;
+        c->m_inStartQueue = false;
+        c->Start();
+    }
+}
+
+void World::RunFixedUpdate() {
+    const std::size_t n = m_components.size();
+    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started && !c->m_destroyPending) c->FixedUpdate();
+    }
+}
+
+void World::RunUpdate() {
+    const std::size_t n = m_components.size();
+    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started && !c->m_destroyPending) c->Update();
+    }
+}
+
+void World::RunLateUpdate() {
+    const std::size_t n = m_components.size();
+    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started && !c->m_destroyPending) c->LateUpdate();
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    const std::size_t n = m_components.size();
+    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_live && !c->m_destroyPending) c->OnApplicationPause(paused);
+    }
+}
+
+}  // namespace platform

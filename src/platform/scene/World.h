@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SceneObject;
+class Component;
+
+/// Every scene object and component of the running engine, in creation order, and the
+/// lifecycle that the engine drives: awakening, starting, per-frame dispatch and the
+/// deferred destruction queue. Nothing is removed from a list while it is walked;
+/// destroyed entries are nulled and compacted at the end of the frame.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+
+    /// Creates an active object (a root, or under `parent`).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Deferred to the end of the frame; the object and everything below it vanish from
+    /// lookups at once.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    /// Destroys now, running OnDisable/OnDestroy (scene unload and teardown).
+    void DestroyImmediate(SceneObject& object);
+
+    /// While a batch is open, new components wait to be awakened until it closes, so a
+    /// loader can set every field and reference first.
+    void BeginBatch();
+    void EndBatch();
+
+    /// Root objects in creation order (destroyed ones left out).
+    std::vector<SceneObject*> Roots() const;
+    /// All live objects in creation order.
+    std::vector<SceneObject*> Objects() const;
+    std::size_t ComponentCount() const;
+
+    /// Every live component that is a T, in creation order.
+    template <class T>
+    std::vector<T*> FindAll() const;
+    SceneObject* FindByName(const std::string& name) const;
+    SceneObject* FindWithTag(const std::string& tag) const;
+
+    // Driven by the engine, in frame order.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void FlushDestroyed();
+    void SendApplicationPause(bool paused);
+    /// Destroys every object that is not kept alive (scene change).
+    void UnloadScene();
+    void Clear();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void Register(Component& component);
+    void Awaken(Component& component);
+    void ActivateTree(SceneObject& object);
+    void DeactivateTree(SceneObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void MarkDestroyed(SceneObject& object);
+    void Finalize(SceneObject& object);
+    void Finalize(Component& component);
+    void QueueStart(Component& component);
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<Component*> m_components;  // creation order; null once destroyed
+    std::vector<Component*> m_startQueue;
+    std::vector<SceneObject*> m_destroyObjects;
+    std::vector<Component*> m_destroyComponents;
+    std::vector<Component*> m_batch;
+    int m_batchDepth = 0;
+};
+
+}  // namespace platform
+
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+template <class T>
+std::vector<T*> World::FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : m_components)
+        if (c && !c->IsDestroyed())
+            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+}  // namespace platform
