@@ -1,0 +1,17 @@
+#include "cartbrawl/core/PlayerData.h"
+
+#include "platform/services/PreferenceStore.h"
+
+namespace com::zarvo::cartbrawl {
+
+const std::string PlayerData::GAMES_PLAYED = "GAMES_PLAYED";
+
+int PlayerData::GamesPlayed() { return platform::PreferenceStore::Instance().GetInt(GAMES_PLAYED, 0); }
+
+void PlayerData::SetGamesPlayed(int value) {
+    platform::PreferenceStore& store = platform::PreferenceStore::Instance();
+    store.SetInt(GAMES_PLAYED, value);
+    store.Save();
+}
+
+}  // namespace com::zarvo::cartbrawl

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace com::zarvo::cartbrawl {
+
+/// The player's persisted progress, kept in the preference store.
+class PlayerData {
+public:
+    PlayerData() = delete;
+
+    /// Preference key of the finished-match counter.
+    static const std::string GAMES_PLAYED;
+
+    /// Matches finished on this device; 0 before the first one.
+    static int GamesPlayed();
+    /// Stores the counter and saves the preferences at once, so a finished match counts
+    /// even if the game is killed right after.
+    static void SetGamesPlayed(int value);
+};
+
+}  // namespace com::zarvo::cartbrawl
