@@ -1,11 +1,19 @@
 #include "cartbrawl/services/ServicesTypes.h"
 
+#include "cartbrawl/services/AppTrackingTransparencyHelper.h"
+#include "cartbrawl/services/FacebookInitializer.h"
+#include "cartbrawl/services/GameAnalyticsInitializer.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneManager.h"
 
 namespace com::zarvo::cartbrawl::services {
 
 void RegisterServicesTypes(platform::TypeRegistry& registry) {
-    (void)registry;
+    registry.Component<orbitpen::Analytics::GameAnalyticsInitializer>("GameAnalyticsInitializer");
+    registry.Component<orbitpen::Facebook::FacebookInitializer>("FacebookInitializer");
+    registry.Component<AppTrackingTransparencyHelper>("AppTrackingTransparencyHelper");
+    platform::SceneManager::AddStaticCreator("GameAnalyticsInitializer", &orbitpen::Analytics::GameAnalyticsInitializer::Create);
+    platform::SceneManager::AddStaticCreator("FacebookInitializer", &orbitpen::Facebook::FacebookInitializer::Create);
 }
 
 }  // namespace com::zarvo::cartbrawl::services

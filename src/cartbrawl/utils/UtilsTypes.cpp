@@ -1,11 +1,10 @@
 #include "cartbrawl/utils/UtilsTypes.h"
 
+#include "cartbrawl/utils/SequenceHost.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::utils {
 
-void RegisterUtilsTypes(platform::TypeRegistry& registry) {
-    (void)registry;
-}
+void RegisterUtilsTypes(platform::TypeRegistry& registry) { registry.Component<SequenceHost>("SequenceHost"); }
 
 }  // namespace com::zarvo::cartbrawl::utils

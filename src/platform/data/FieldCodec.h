@@ -128,6 +128,12 @@ void Decode(AuthoredEvent<A...>& out, const Json& v, LoadContext& ctx) {
     DecodeListeners(out.PersistentForLoading(), v, ctx);
 }
 
+/// Decodes any field type; found through argument lookup for types of other namespaces.
+template <class V>
+void DecodeValue(V& out, const Json& v, LoadContext& ctx) {
+    Decode(out, v, ctx);
+}
+
 /// Decodes a plain struct field by field; unknown fields are errors, absent ones keep
 /// their defaults.
 template <class S>
@@ -135,7 +141,7 @@ class StructCodec {
 public:
     template <class V>
     StructCodec& Field(std::string name, V S::*member) {
-        m_fields.push_back({std::move(name), [member](S& s, const Json& v, LoadContext& ctx) { Decode(s.*member, v, ctx); }});
+        m_fields.push_back({std::move(name), [member](S& s, const Json& v, LoadContext& ctx) { DecodeValue(s.*member, v, ctx); }});
         return *this;
     }
     template <class V>

@@ -1,0 +1,37 @@
+#include "cartbrawl/data/UpgradeData.h"
+
+#include <algorithm>
+
+#include "platform/services/PreferenceStore.h"
+
+namespace com::zarvo::cartbrawl::data {
+
+int UpgradeData::CurrentLevel() const { return platform::PreferenceStore::Instance().GetInt(m_UpgradeName, 0); }
+
+int UpgradeData::LevelIndex() const {
+    if (m_Levels.empty()) return 0;
+    return std::clamp(CurrentLevel(), 0, static_cast<int>(m_Levels.size()) - 1);
+}
+
+bool UpgradeData::IsMaxLevel() const { return CurrentLevel() >= static_cast<int>(m_Levels.size()) - 1; }
+
+int UpgradeData::NextLevelCost() const {
+    if (IsMaxLevel()) return -1;
+    return m_Levels[static_cast<std::size_t>(LevelIndex() + 1)].Cost;
+}
+
+float UpgradeData::CurrentLevelValue() const {
+    // A track without levels has no effect rather than reading past the list.
+    if (m_Levels.empty()) return 0.0f;
+    return m_Levels[static_cast<std::size_t>(LevelIndex())].Value;
+}
+
+void UpgradeData::Upgrade() {
+    if (IsMaxLevel()) return;
+    auto& store = platform::PreferenceStore::Instance();
+    store.SetInt(m_UpgradeName, CurrentLevel() + 1);
+    store.Save();
+    OnUpgrade.Invoke();
+}
+
+}  // namespace com::zarvo::cartbrawl::data
