@@ -1,0 +1,124 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+/// What the renderer reads of the state playing now (or the one faded out of).
+struct AnimatorStateInfo {
+    const AnimatorState* state = nullptr;  // null when the animator plays nothing
+    /// Time / length, counting loops (1.5 = half-way through the second pass). A clip that
+    /// does not loop goes on counting past 1 while it holds its last pose.
+    float normalizedTime = 0.0f;
+
+    bool Valid() const { return state != nullptr; }
+    bool IsName(std::string_view name) const { return state && state->name == name; }
+    std::string_view Name() const { return state ? std::string_view(state->name) : std::string_view(); }
+    /// The pose to draw: the clip's name, or the state's name when it has none.
+    std::string_view Clip() const;
+    float Length() const { return state ? state->length : 0.0f; }
+    bool Loop() const { return state && state->loop; }
+    /// Where in the clip the pose is, in [0, 1]: wrapped for a loop, held at 1 otherwise.
+    float Phase() const;
+};
+
+/// Runs an `AnimatorController`: typed parameters set by name or id, one current state,
+/// transitions and clip events. Advanced once a frame by `AnimationSystem` after the update
+/// phase. A disabled animator (or one on an inactive object) neither advances nor fires
+/// events; its parameters may still be set and it resumes where it stopped.
+///
+/// One frame of `Advance(dt)`: the first transition whose conditions hold is taken (any-state
+/// transitions first, then the current state's, in file order; triggers it names are
+/// consumed), then the current state plays for dt, and every clip event whose time it passed
+/// fires once per pass, in time order, also when the frame covers several loops. A state's
+/// first frame includes its time 0.
+class Animator : public Behaviour {
+public:
+    AnimatorController* m_Controller = nullptr;
+    /// Playback rate of the whole animator.
+    float m_Speed = 1.0f;
+
+    /// The id of a parameter name (stable across runs; compute it once and keep it).
+    static int StringToHash(std::string_view name);
+
+    AnimatorController* Controller() const { return m_Controller; }
+    /// Swaps the controller: parameters back to their defaults, the default state entered.
+    void SetController(AnimatorController* controller);
+
+    float Speed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+
+    void SetFloat(int id, float value);
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetInteger(int id, int value);
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetBool(int id, bool value);
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    /// Stays set until a transition consumes it or `ResetTrigger`.
+    void SetTrigger(int id);
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void ResetTrigger(int id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+
+    float GetFloat(int id) const;
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    int GetInteger(int id) const;
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    bool GetBool(int id) const;
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    /// Whether a trigger is set and not yet consumed.
+    bool GetTrigger(int id) const;
+    bool GetTrigger(std::string_view name) const { return GetTrigger(StringToHash(name)); }
+    bool HasParameter(std::string_view name) const;
+
+    /// Raw parameter values in the controller's order (floats, ints, bools and triggers as
+    /// numbers), for the renderer and for tests.
+    const std::vector<float>& ParameterValues() const { return m_values; }
+
+    AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
+    /// Whether a cross-fade is showing (only for transitions with a duration).
+    bool IsInTransition() const;
+    /// The state faded out of, while `IsInTransition`.
+    AnimatorStateInfo GetPreviousAnimatorStateInfo() const;
+    /// 0 at the start of the fade, 1 once the new state has full weight.
+    float TransitionProgress() const;
+    /// Weights of the current state's poses: one pose of weight 1, or its blend.
+    std::vector<std::pair<std::string_view, float>> BlendWeights() const;
+
+    /// Jumps to `stateName` at `normalizedTime` without a transition. Logs an error for an
+    /// unknown state.
+    void Play(std::string_view stateName, float normalizedTime = 0.0f);
+
+    /// One frame of playback (called by `AnimationSystem`; does nothing while disabled).
+    void Advance(float dt);
+
+    void Awake() override;
+
+private:
+    int Index(int id, AnimatorParameterType type, const char* what) const;
+    void Reset();
+    void Enter(int stateIndex, float normalizedTime);
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    bool ExitTimeReached(const AnimatorTransition& t) const;
+    void Take(const AnimatorTransition& t);
+    void FireEvents(const AnimatorState& s, double fromTime, double toTime, bool includeStart);
+    void ReportOnce(int key, const std::string& message) const;
+
+    const AnimatorController* m_resolved = nullptr;
+    std::vector<float> m_values;
+    int m_state = -1;
+    double m_time = 0.0;  // seconds into the current state, counting loops
+    bool m_fresh = true;  // the current state has not played a frame yet
+    int m_previous = -1;
+    double m_previousTime = 0.0;
+    float m_fadeDuration = 0.0f;
+    float m_fadeElapsed = 0.0f;
+    mutable std::vector<int> m_reported;
+};
+
+}  // namespace platform
