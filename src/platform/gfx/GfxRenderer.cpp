@@ -1,0 +1,441 @@
+#include "platform/gfx/GfxRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/gfx/FontAtlas.h"
+#include "platform/gfx/GlApi.h"
+#include "platform/gfx/ShaderProgram.h"
+
+namespace platform {
+using namespace gl;
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat4 u_normalMatrix;
+uniform mat4 u_viewProjection;
+out vec3 v_normal;
+void main() {
+    v_normal = mat3(u_normalMatrix) * a_normal;
+    gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+// One directional light plus an ambient term that is a little brighter from above, so
+// faces turned away from the sun still read their shape.
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_normal;
+uniform vec4 u_color;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_normal);
+    float diffuse = max(dot(n, -u_lightDirection), 0.0);
+    vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
+    o_color = vec4(u_color.rgb * (ambient + u_lightColor * diffuse), u_color.a);
+}
+)";
+
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+// Mode 0: colour texture; mode 1: coverage in the red channel (the font atlas).
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_mode;
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    if (u_mode == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    o_color = t * v_color;
+}
+)";
+
+struct FlatVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool smooth, bool mipmaps = false) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+// A round spot, opaque in the middle and fading to nothing at the rim.
+std::vector<std::uint8_t> SoftDisc(int size, float hardness) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp((1.0f - r) / (1.0f - hardness), 0.0f, 1.0f);
+            a = a * a * (3.0f - 2.0f * a);
+            rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] = static_cast<std::uint8_t>(a * 255.0f);
+        }
+    return rgba;
+}
+
+constexpr int kSpriteSize = 128;
+}  // namespace
+
+struct GfxRenderer::Impl {
+    ShaderProgram lit, flat;
+    int litModel = -1, litNormal = -1, litViewProjection = -1, litColor = -1, litLight = -1, litLightColor = -1, litAmbient = -1;
+    int flatViewProjection = -1, flatMode = -1, flatTexture = -1;
+    GpuMesh meshes[static_cast<int>(PrimitiveShape::Count)];
+    GLuint flatVao = 0, flatVbo = 0;
+    std::size_t flatCapacity = 0;
+    GLuint white = 0, disc = 0, blob = 0, font = 0;
+    std::map<std::string, GLuint> sprites;
+    FontAtlas atlas;
+    SpriteRaster raster;
+    int drawCalls = 0;
+
+    // The batch of flat triangles waiting for one texture.
+    std::vector<FlatVertex> batch;
+    GLuint batchTexture = 0;
+    int batchMode = 0;
+
+    ~Impl() {
+        for (GpuMesh& m : meshes) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        }
+        if (flatVao) glDeleteVertexArrays(1, &flatVao);
+        if (flatVbo) glDeleteBuffers(1, &flatVbo);
+        for (GLuint t : {white, disc, blob, font})
+            if (t) glDeleteTextures(1, &t);
+        for (auto& [name, t] : sprites) glDeleteTextures(1, &t);
+    }
+
+    GLuint Sprite(const std::string& name) {
+        if (name.empty()) return disc;
+        auto it = sprites.find(name);
+        if (it != sprites.end()) return it->second;
+        std::vector<std::uint8_t> rgba;
+        GLuint tex = white;
+        if (raster && raster(name, kSpriteSize, rgba) && rgba.size() >= static_cast<std::size_t>(kSpriteSize) * kSpriteSize * 4)
+            tex = MakeTexture(kSpriteSize, kSpriteSize, GL_RGBA, rgba.data(), true, true);
+        else
+            Log::Warning("renderer: no sprite named \"" + name + "\"; drawing a plain square");
+        sprites.emplace(name, tex);
+        return tex;
+    }
+
+    void Flush() {
+        if (batch.empty()) return;
+        glBindVertexArray(flatVao);
+        glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+        const std::size_t bytes = batch.size() * sizeof(FlatVertex);
+        if (bytes > flatCapacity) {
+            flatCapacity = std::max(bytes, flatCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flatCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.data());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        glUniform1i(flatMode, batchMode);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+        ++drawCalls;
+        batch.clear();
+    }
+    void Use(GLuint texture, int mode) {
+        if (texture != batchTexture || mode != batchMode) {
+            Flush();
+            batchTexture = texture;
+            batchMode = mode;
+        }
+    }
+    void Tri(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c) { batch.insert(batch.end(), {a, b, c}); }
+    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    void Quad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& c0, const glm::vec4& c1) {
+        Tri({p[0], uv[0], c0}, {p[1], uv[1], c0}, {p[2], uv[2], c1});
+        Tri({p[0], uv[0], c0}, {p[2], uv[2], c1}, {p[3], uv[3], c1});
+    }
+    void Rect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color, float z = 0.0f) {
+        const glm::vec3 p[4] = {{min.x, min.y, z}, {max.x, min.y, z}, {max.x, max.y, z}, {min.x, max.y, z}};
+        const glm::vec2 uv[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+        Quad(p, uv, color, color);
+    }
+
+    void Begin2D(const glm::mat4& viewProjection) {
+        flat.Use();
+        glUniformMatrix4fv(flatViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(flatTexture, 0);
+        batchTexture = 0;
+        batchMode = -1;
+    }
+
+    void DrawMeshes(const DrawList& list, bool transparent) {
+        lit.Use();
+        const glm::mat4 vp = list.view.projection * list.view.view;
+        glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(litLight, 1, glm::value_ptr(glm::normalize(list.view.lightDirection)));
+        glUniform3fv(litLightColor, 1, glm::value_ptr(list.view.lightColor));
+        glUniform3fv(litAmbient, 1, glm::value_ptr(list.view.ambient));
+        int bound = -1;
+        for (const DrawList::Mesh& m : list.meshes) {
+            if ((m.color.a < 0.999f) != transparent || m.color.a <= 0.0f) continue;
+            const GpuMesh& g = meshes[static_cast<int>(m.shape)];
+            if (static_cast<int>(m.shape) != bound) {
+                glBindVertexArray(g.vao);
+                bound = static_cast<int>(m.shape);
+            }
+            const glm::mat4 normal = glm::transpose(glm::inverse(m.model));
+            glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(m.model));
+            glUniformMatrix4fv(litNormal, 1, GL_FALSE, glm::value_ptr(normal));
+            glUniform4fv(litColor, 1, glm::value_ptr(m.color));
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
+            ++drawCalls;
+        }
+    }
+
+    void DrawLabel(const DrawList::Label& l, const glm::vec3& right, const glm::vec3& up) {
+        std::vector<GlyphQuad> quads;
+        const float bake = 64.0f;
+        const glm::vec2 size = atlas.Layout(l.text, bake, 0.5f, quads);
+        const float k = l.height / atlas.LineHeight(bake);
+        Use(font, 1);
+        for (const GlyphQuad& q : quads) {
+            auto at = [&](float x, float y) {
+                return l.position + right * ((x - size.x * 0.5f) * k) + up * ((y + size.y * 0.5f) * k);
+            };
+            const glm::vec3 p[4] = {at(q.min.x, q.min.y), at(q.max.x, q.min.y), at(q.max.x, q.max.y), at(q.min.x, q.max.y)};
+            const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
+            Quad(p, uv, l.color, l.color);
+        }
+    }
+
+    void DrawStrip(const DrawList::Strip& s, const glm::vec3& eye) {
+        if (s.points.size() < 2) return;
+        Use(white, 0);
+        const std::size_t n = s.points.size();
+        auto side = [&](std::size_t i) {
+            const glm::vec3 a = s.points[i == 0 ? 0 : i - 1], b = s.points[i + 1 < n ? i + 1 : n - 1];
+            glm::vec3 dir = b - a;
+            glm::vec3 toEye = eye - s.points[i];
+            glm::vec3 sd = glm::cross(dir, toEye);
+            const float len = glm::length(sd);
+            return len > 1e-6f ? sd / len * (s.width * 0.5f) : glm::vec3(0.0f);
+        };
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            const glm::vec3 s0 = side(i) * t0, s1 = side(i + 1) * t1;
+            const glm::vec3 p[4] = {s.points[i] - s0, s.points[i] + s0, s.points[i + 1] + s1, s.points[i + 1] - s1};
+            const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            Quad(p, uv, glm::vec4(glm::vec3(s.color), s.color.a * t0), glm::vec4(glm::vec3(s.color), s.color.a * t1));
+        }
+    }
+
+    void DrawUiImage(const DrawList::UiItem& item) {
+        Use(item.sprite.empty() ? white : Sprite(item.sprite), 0);
+        const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
+        if (fill <= 0.0f) return;
+        const glm::vec2 size = item.max - item.min;
+        if (item.fill == DrawList::UiItem::Fill::Horizontal || fill >= 1.0f) {
+            const float w = item.fill == DrawList::UiItem::Fill::Horizontal ? fill : 1.0f;
+            Rect(item.min, {item.min.x + size.x * w, item.max.y}, {0, 1}, {w, 0}, item.color);
+        } else if (item.fill == DrawList::UiItem::Fill::Vertical) {
+            Rect(item.min, {item.max.x, item.min.y + size.y * fill}, {0, 1}, {1, 1 - fill}, item.color);
+        } else {
+            // Radial: a fan clockwise from twelve o'clock, texture mapped by position.
+            const glm::vec2 c = (item.min + item.max) * 0.5f;
+            auto vert = [&](float angle) {
+                glm::vec2 d{std::sin(angle), std::cos(angle)};
+                const float m = std::max(std::abs(d.x), std::abs(d.y));
+                d /= m;  // out to the rectangle's edge
+                const glm::vec2 p = c + d * size * 0.5f;
+                const glm::vec2 uv{(d.x + 1) * 0.5f, 1.0f - (d.y + 1) * 0.5f};
+                return FlatVertex{{p, 0.0f}, uv, item.color};
+            };
+            const int steps = std::max(2, static_cast<int>(48 * fill));
+            const float total = glm::two_pi<float>() * fill;
+            const FlatVertex centre{{c, 0.0f}, {0.5f, 0.5f}, item.color};
+            for (int i = 0; i < steps; ++i)
+                Tri(centre, vert(total * static_cast<float>(i) / steps), vert(total * static_cast<float>(i + 1) / steps));
+        }
+    }
+
+    void DrawUiText(const DrawList::UiItem& item) {
+        std::vector<GlyphQuad> quads;
+        const glm::vec2 size = atlas.Layout(item.text, item.fontSize, item.align.x, quads);
+        const glm::vec2 box = item.max - item.min;
+        const glm::vec2 topLeft{item.min.x + (box.x - size.x) * item.align.x, item.max.y - (box.y - size.y) * (1.0f - item.align.y)};
+        Use(font, 1);
+        for (const GlyphQuad& q : quads)
+            Rect(topLeft + q.min, topLeft + q.max, q.uvMin, q.uvMax, item.color);
+    }
+};
+
+GfxRenderer::GfxRenderer() : m_impl(std::make_unique<Impl>()) {}
+GfxRenderer::~GfxRenderer() = default;
+
+const FontAtlas& GfxRenderer::Font() const { return m_impl->atlas; }
+int GfxRenderer::DrawCalls() const { return m_impl->drawCalls; }
+void GfxRenderer::SetSpriteRaster(SpriteRaster raster) {
+    m_impl->raster = std::move(raster);
+    for (auto& [name, t] : m_impl->sprites)
+        if (t != m_impl->white) glDeleteTextures(1, &t);
+    m_impl->sprites.clear();
+}
+
+bool GfxRenderer::Init(std::string& error) {
+    Impl& m = *m_impl;
+    if (!m.lit.Build(kLitVertex, kLitFragment, error) || !m.flat.Build(kFlatVertex, kFlatFragment, error)) return false;
+    m.litModel = m.lit.Uniform("u_model");
+    m.litNormal = m.lit.Uniform("u_normalMatrix");
+    m.litViewProjection = m.lit.Uniform("u_viewProjection");
+    m.litColor = m.lit.Uniform("u_color");
+    m.litLight = m.lit.Uniform("u_lightDirection");
+    m.litLightColor = m.lit.Uniform("u_lightColor");
+    m.litAmbient = m.lit.Uniform("u_ambient");
+    m.flatViewProjection = m.flat.Uniform("u_viewProjection");
+    m.flatMode = m.flat.Uniform("u_mode");
+    m.flatTexture = m.flat.Uniform("u_texture");
+
+    for (int s = 0; s < static_cast<int>(PrimitiveShape::Count); ++s) {
+        const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<PrimitiveShape>(s));
+        GpuMesh& g = m.meshes[s];
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(PrimitiveMesh::Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
+        g.count = static_cast<GLsizei>(mesh.indices.size());
+    }
+    glGenVertexArrays(1, &m.flatVao);
+    glBindVertexArray(m.flatVao);
+    glGenBuffers(1, &m.flatVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.flatVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    m.white = MakeTexture(1, 1, GL_RGBA, whitePixel, false);
+    const auto disc = SoftDisc(64, 0.55f);
+    m.disc = MakeTexture(64, 64, GL_RGBA, disc.data(), true);
+    const auto blob = SoftDisc(64, 0.0f);
+    m.blob = MakeTexture(64, 64, GL_RGBA, blob.data(), true);
+    if (!m.atlas.Load(FontAtlas::DefaultPath(), error)) return false;
+    m.font = MakeTexture(m.atlas.AtlasWidth(), m.atlas.AtlasHeight(), GL_RED, m.atlas.Alpha().data(), true, true);
+    return true;
+}
+
+void GfxRenderer::Render(const DrawList& list, int width, int height) {
+    Impl& m = *m_impl;
+    m.drawCalls = 0;
+    const glm::vec4& c = list.view.clearColor;
+    glViewport(0, 0, width, height);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Our world is left-handed (x right when looking along +z), so the winding a camera
+    // sees depends on its matrices; every mesh is closed, so culling is left off.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    // 1. Opaque lit meshes.
+    m.DrawMeshes(list, false);
+
+    // 2. Blob shadows on the ground, then see-through meshes, sprites, labels, trails.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 vp = list.view.projection * list.view.view;
+    m.Begin2D(vp);
+    m.Use(m.blob, 0);
+    for (const DrawList::Shadow& s : list.shadows) {
+        const glm::vec3 o = s.center + glm::vec3(0.0f, 0.02f, 0.0f);
+        const float r = s.radius;
+        const glm::vec3 p[4] = {o + glm::vec3(-r, 0, -r), o + glm::vec3(r, 0, -r), o + glm::vec3(r, 0, r), o + glm::vec3(-r, 0, r)};
+        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const glm::vec4 col{0.0f, 0.0f, 0.0f, std::clamp(s.strength, 0.0f, 1.0f)};
+        m.Quad(p, uv, col, col);
+    }
+    m.Flush();
+    m.DrawMeshes(list, true);
+
+    m.Begin2D(vp);
+    const glm::mat4& v = list.view.view;
+    const glm::vec3 right{v[0][0], v[1][0], v[2][0]};
+    const glm::vec3 up{v[0][1], v[1][1], v[2][1]};
+    for (const DrawList::Strip& s : list.strips) m.DrawStrip(s, list.view.position);
+    for (const DrawList::Billboard& b : list.billboards) {
+        m.Use(m.Sprite(b.sprite), 0);
+        const glm::vec3 rx = right * (b.size.x * 0.5f), uy = up * (b.size.y * 0.5f);
+        const glm::vec3 p[4] = {b.position - rx - uy, b.position + rx - uy, b.position + rx + uy, b.position - rx + uy};
+        const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        m.Quad(p, uv, b.color, b.color);
+    }
+    for (const DrawList::Label& l : list.labels) m.DrawLabel(l, right, up);
+    m.Flush();
+
+    // 3. The interface, in pixels with the origin at the bottom left.
+    glDisable(GL_DEPTH_TEST);
+    m.Begin2D(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
+    for (const DrawList::UiItem& item : list.ui) {
+        if (item.kind == DrawList::UiItem::Kind::Image) m.DrawUiImage(item);
+        else m.DrawUiText(item);
+    }
+    m.Flush();
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace platform {
+
+/// The primitive shapes everything in the game is drawn from, sized like the usual
+/// editor primitives: unit box, sphere of diameter 1, capsule and cylinder 2 tall and
+/// 1 wide, cone 1 tall, plane 10 × 10 facing up, quad 1 × 1 facing -z.
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Count };
+
+/// Vertices (position, normal) and triangle indices of one shape.
+struct PrimitiveMesh {
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+
+    static PrimitiveMesh Build(PrimitiveShape shape);
+    /// Smallest box holding every vertex.
+    void Bounds(glm::vec3& min, glm::vec3& max) const;
+};
+
+}  // namespace platform
