@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/Component.h"
+
+namespace com::zarvo::cartbrawl::character {
+
+/// Sits on the animator's object so the clips' events ("Push", "PushFinished",
+/// "ShowFallParticle") reach it, and turns them into authored events.
+class CharacterAnimationCallback : public platform::Behaviour {
+public:
+    /// The hit moment of the push clip.
+    void Push();
+    /// The end of the push clip.
+    void PushFinished();
+    void ShowFallParticle();
+
+    platform::AuthoredEvent<> OnPush;
+    platform::AuthoredEvent<> OnPushFinished;
+    platform::AuthoredEvent<> OnShowFallParticle;
+};
+
+}  // namespace com::zarvo::cartbrawl::character

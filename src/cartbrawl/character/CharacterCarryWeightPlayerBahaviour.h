@@ -1,0 +1,23 @@
+#pragma once
+#include "cartbrawl/character/CharacterCarryWeightBehaviour.h"
+
+namespace com::zarvo::characterio {
+class CharacterIOMovement;
+}
+
+namespace com::zarvo::cartbrawl::character {
+
+/// Carry weight on the player's mover: its current speed is its top speed times the factor.
+class CharacterCarryWeightPlayerBahaviour : public CharacterCarryWeightBehaviour {
+public:
+    characterio::CharacterIOMovement* CharacterMovement() const { return m_movement.Get(); }
+    void ChangeSpeed(float percent) override;
+
+protected:
+    void Prepare() override;
+
+private:
+    platform::Ref<characterio::CharacterIOMovement> m_movement;
+};
+
+}  // namespace com::zarvo::cartbrawl::character
