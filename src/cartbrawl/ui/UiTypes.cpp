@@ -1,11 +1,42 @@
 #include "cartbrawl/ui/UiTypes.h"
 
+#include "cartbrawl/data/Buff.h"
+#include "cartbrawl/ui/BuffScreen.h"
+#include "cartbrawl/ui/BuffUI.h"
+#include "cartbrawl/ui/CountdownUI.h"
+#include "cartbrawl/ui/CountdownUIModifier.h"
+#include "cartbrawl/ui/WalletUI.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {
 
 void RegisterUiTypes(platform::TypeRegistry& registry) {
-    (void)registry;
+    registry.Component<CountdownUI>("CountdownUI")
+        .Field("m_CounterLabel", &CountdownUI::m_CounterLabel)
+        .Field("m_DoScaleAnimation", &CountdownUI::m_DoScaleAnimation)
+        .Field("m_IsPaused", &CountdownUI::m_IsPaused)
+        .Method("PauseCountdown", &CountdownUI::PauseCountdown)
+        .Method("ResumeCountdown", &CountdownUI::ResumeCountdown);
+    registry.Component<CountdownUIModifier>("CountdownUIModifier")
+        .Field("m_Number", &CountdownUIModifier::m_Number)
+        .Field("m_SecondsToTrigger", &CountdownUIModifier::m_SecondsToTrigger)
+        .Field("m_NewScale", &CountdownUIModifier::m_NewScale)
+        .Field("m_NewColor", &CountdownUIModifier::m_NewColor);
+    registry.Component<BuffScreen>("BuffScreen")
+        .Field("m_SpeedBuff", &BuffScreen::m_SpeedBuff)
+        .Field("m_CarryBuff", &BuffScreen::m_CarryBuff)
+        .Method("EnableSpeedBuff", &BuffScreen::EnableSpeedBuff)
+        .Method("EnableCarryBuff", &BuffScreen::EnableCarryBuff)
+        .Method("NoBuff", &BuffScreen::NoBuff);
+    registry.Component<BuffUI>("BuffUI")
+        .Field("m_SpeedBuff", &BuffUI::m_SpeedBuff)
+        .Field("m_CarryBuff", &BuffUI::m_CarryBuff)
+        .Field("m_Content", &BuffUI::m_Content)
+        .Field("m_CarryIcon", &BuffUI::m_CarryIcon)
+        .Field("m_SpeedIcon", &BuffUI::m_SpeedIcon)
+        .Field("m_Countdown", &BuffUI::m_Countdown);
+    registry.Component<WalletUI>("WalletUI").Field("m_CurrencyValue", &WalletUI::m_CurrencyValue);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

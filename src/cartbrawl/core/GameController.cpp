@@ -1,0 +1,87 @@
+#include "cartbrawl/core/GameController.h"
+
+#include "cartbrawl/services/AnalyticsHelper.h"
+#include "cartbrawl/character/Character.h"
+#include "cartbrawl/character/CharacterIntro.h"
+#include "cartbrawl/core/PlayerData.h"
+#include "cartbrawl/product/ProductSpawner.h"
+#include "cartbrawl/ui/BuffScreen.h"
+#include "cartbrawl/ui/CountdownUI.h"
+#include "platform/scene/SceneManager.h"
+
+namespace com::zarvo::cartbrawl::core {
+
+using character::Character;
+
+void GameController::Awake() { s_Instance = this; }
+void GameController::Start() { m_IsPaused = false; }
+
+void GameController::TryToStartGame() {
+    if (PlayerData::GamesPlayed() < 3) {
+        FinishBuffScreen();
+        return;
+    }
+    if (ui::BuffScreen* screen = m_BuffScreen.Get()) {
+        screen->Object().SetActive(true);
+        screen->OnOptionSelected.Add(this, &GameController::FinishBuffScreen);
+    }
+}
+
+void GameController::FinishBuffScreen() {
+    if (ui::BuffScreen* screen = m_BuffScreen.Get()) screen->OnOptionSelected.Remove(this, &GameController::FinishBuffScreen);
+    OnPreStartGame.Invoke();
+    StartInitialCountdown();
+}
+
+void GameController::StartInitialCountdown() {
+    OnStartCountdown.Invoke();
+    // The start countdown always shows 3, 2, 1, whatever the match length.
+    if (ui::CountdownUI* countdown = m_StartCountdown.Get()) countdown->StartCountdown(3, [this] { StartGame(); });
+    const std::vector<Character*> characters = Character::All;
+    for (Character* c : characters)
+        if (auto* intro = c->GetComponent<character::CharacterIntro>()) intro->Do();
+}
+
+void GameController::StartGame() {
+    const std::vector<Character*> characters = Character::All;
+    for (Character* c : characters) c->StartGame();
+    if (ui::CountdownUI* countdown = m_GameCountdown.Get()) countdown->StartCountdown(m_GameTime, [this] { EndGame(); });
+    OnGameStart.Invoke();
+    AnalyticsHelper::GameStart();
+}
+
+void GameController::EndGame() {
+    PauseGame();
+    OnGameEnd.Invoke();
+}
+
+void GameController::ForceEndGame() { EndGame(); }
+
+void GameController::PauseGame() {
+    m_IsPaused = true;
+    const std::vector<Character*> characters = Character::All;
+    for (Character* c : characters) c->PauseGame();
+    if (ui::CountdownUI* countdown = m_GameCountdown.Get()) countdown->PauseCountdown();
+    for (auto& spawner : m_ProductSpawners)
+        if (product::ProductSpawner* s = spawner.Get()) s->PauseSpawn();
+}
+
+void GameController::ResumeGame() {
+    m_IsPaused = false;
+    const std::vector<Character*> characters = Character::All;
+    for (Character* c : characters) c->ResumeGame();
+    if (ui::CountdownUI* countdown = m_GameCountdown.Get()) countdown->ResumeCountdown();
+    for (auto& spawner : m_ProductSpawners)
+        if (product::ProductSpawner* s = spawner.Get()) s->ResumeSpawn();
+}
+
+void GameController::ExtraTime(int seconds) {
+    if (ui::CountdownUI* countdown = m_GameCountdown.Get()) countdown->StartCountdown(seconds, [this] { EndGame(); });
+    OnExtraStart.Invoke();
+    AnalyticsHelper::ExtraTime();
+}
+
+void GameController::LoadLevelSelect() { platform::SceneManager::LoadScene(0); }
+void GameController::LoadBonusLevel() { platform::SceneManager::LoadScene(std::string_view("Level Bonus")); }
+
+}  // namespace com::zarvo::cartbrawl::core

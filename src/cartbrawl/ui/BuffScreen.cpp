@@ -1,0 +1,34 @@
+#include "cartbrawl/ui/BuffScreen.h"
+
+#include "cartbrawl/data/Buff.h"
+
+namespace com::zarvo::cartbrawl::ui {
+
+void BuffScreen::OnEnable() { SwitchBothOff(); }
+
+void BuffScreen::SwitchBothOff() {
+    if (m_SpeedBuff) m_SpeedBuff->SwitchOff();
+    if (m_CarryBuff) m_CarryBuff->SwitchOff();
+}
+
+void BuffScreen::EnableSpeedBuff() {
+    if (m_SpeedBuff) m_SpeedBuff->SetIsActive(true);
+    Finish();
+}
+
+void BuffScreen::EnableCarryBuff() {
+    if (m_CarryBuff) m_CarryBuff->SetIsActive(true);
+    Finish();
+}
+
+void BuffScreen::NoBuff() {
+    SwitchBothOff();
+    Finish();
+}
+
+void BuffScreen::Finish() {
+    OnOptionSelected.Invoke();
+    Object().SetActive(false);
+}
+
+}  // namespace com::zarvo::cartbrawl::ui

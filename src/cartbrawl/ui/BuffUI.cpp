@@ -1,0 +1,49 @@
+#include "cartbrawl/ui/BuffUI.h"
+
+#include <string>
+
+#include "cartbrawl/data/Buff.h"
+#include "platform/ui/TextLabel.h"
+
+namespace com::zarvo::cartbrawl::ui {
+
+void BuffUI::Start() {
+    for (data::Buff* buff : {m_SpeedBuff, m_CarryBuff}) {
+        if (!buff) continue;
+        buff->OnBuffActivated.Add(this, &BuffUI::RefreshDisplay);
+        buff->OnBuffCountdown.Add(this, &BuffUI::RefreshTimer);
+    }
+    RefreshDisplay();
+}
+
+void BuffUI::OnDestroy() {
+    // The boosts outlive this scene.
+    for (data::Buff* buff : {m_SpeedBuff, m_CarryBuff}) {
+        if (!buff) continue;
+        buff->OnBuffActivated.Remove(this, &BuffUI::RefreshDisplay);
+        buff->OnBuffCountdown.Remove(this, &BuffUI::RefreshTimer);
+    }
+}
+
+void BuffUI::RefreshDisplay() {
+    const bool speed = m_SpeedBuff && m_SpeedBuff->IsActive();
+    const bool carry = m_CarryBuff && m_CarryBuff->IsActive();
+    if (auto* content = m_Content.Get()) content->SetActive(speed || carry);
+    if (auto* icon = m_SpeedIcon.Get()) icon->SetActive(speed);
+    if (auto* icon = m_CarryIcon.Get()) icon->SetActive(carry);
+    if (auto* label = m_Countdown.Get()) {
+        const data::Buff* shown = speed ? m_SpeedBuff : m_CarryBuff;
+        if (shown) label->SetText(std::to_string(shown->Length()));
+    }
+}
+
+void BuffUI::RefreshTimer(int secondsRemaining) {
+    if (auto* label = m_Countdown.Get()) {
+        label->SetText(std::to_string(secondsRemaining));
+        if (secondsRemaining <= 5) label->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    }
+    if (secondsRemaining == 0)
+        if (auto* content = m_Content.Get()) content->SetActive(false);
+}
+
+}  // namespace com::zarvo::cartbrawl::ui

@@ -1,0 +1,42 @@
+#include "cartbrawl/ui/CountdownUI.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Time.h"
+#include "platform/ui/TextLabel.h"
+
+namespace com::zarvo::cartbrawl::ui {
+
+void CountdownUI::StartCountdown(int seconds, std::function<void()> finishCallback) {
+    if (platform::TextLabel* label = m_CounterLabel.Get()) label->SetText(std::to_string(seconds));
+    Object().SetActive(true);
+    StartSequence(CountdownSequence(seconds, std::move(finishCallback)));
+}
+
+platform::Sequence CountdownUI::CountdownSequence(int seconds, std::function<void()> finishCallback) {
+    int current = seconds;
+    OnUpdate.Invoke(current);
+    while (current > 0) {
+        float timeLeft = 1.0f;
+        if (platform::TextLabel* label = m_CounterLabel.Get()) {
+            label->SetText(std::to_string(current));
+            label->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        }
+        while (timeLeft > 0.0f) {
+            timeLeft -= platform::Time::deltaTime();
+            if (timeLeft <= 0.3f && m_DoScaleAnimation)
+                if (platform::TextLabel* label = m_CounterLabel.Get())
+                    label->GetTransform().SetLocalScale(glm::vec3(std::clamp(timeLeft / 0.3f, 0.0f, 1.0f)));
+            co_await platform::NextFrame{};
+        }
+        while (m_IsPaused) co_await platform::NextFrame{};
+        --current;
+        OnUpdate.Invoke(current);
+    }
+    if (finishCallback) finishCallback();
+    // Deactivating stops this very sequence: nothing may follow.
+    Object().SetActive(false);
+}
+
+}  // namespace com::zarvo::cartbrawl::ui

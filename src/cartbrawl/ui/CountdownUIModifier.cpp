@@ -1,0 +1,35 @@
+#include "cartbrawl/ui/CountdownUIModifier.h"
+
+#include "cartbrawl/ui/CountdownUI.h"
+#include "platform/ui/TextLabel.h"
+
+namespace com::zarvo::cartbrawl::ui {
+
+void CountdownUIModifier::OnEnable() {
+    if (!m_FirstTimeEnable)
+        if (platform::TextLabel* number = m_Number.Get()) {
+            number->GetTransform().SetLocalScale(m_OriginalScale);
+            number->SetColor(m_OriginalColor);
+        }
+    m_FirstTimeEnable = false;
+}
+
+void CountdownUIModifier::Start() {
+    if (platform::TextLabel* number = m_Number.Get()) {
+        m_OriginalScale = number->GetTransform().LocalScale();
+        m_OriginalColor = number->Color();
+    }
+    m_Countdown = GetComponent<CountdownUI>();
+    if (CountdownUI* countdown = m_Countdown.Get()) countdown->OnUpdate.Add(this, &CountdownUIModifier::CountdownUpdated);
+}
+
+void CountdownUIModifier::CountdownUpdated(int seconds) {
+    if (seconds > m_SecondsToTrigger) return;
+    if (CountdownUI* countdown = m_Countdown.Get()) countdown->OnUpdate.Remove(this, &CountdownUIModifier::CountdownUpdated);
+    if (platform::TextLabel* number = m_Number.Get()) {
+        number->GetTransform().SetLocalScale(m_NewScale);
+        number->SetColor(m_NewColor);
+    }
+}
+
+}  // namespace com::zarvo::cartbrawl::ui
