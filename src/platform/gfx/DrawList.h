@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/gfx/PrimitiveMesh.h"
+#include "platform/gfx/PrimitiveGeometry.h"
 
 namespace platform {
 
@@ -47,6 +47,11 @@ struct DrawList {
         glm::vec3 position;
         float height;
         glm::vec4 color;
+        /// Reading direction and up of the text; zero vectors face the camera.
+        glm::vec3 right{0.0f};
+        glm::vec3 up{0.0f};
+        /// Where `position` sits in the block (0 left/bottom .. 1 right/top).
+        glm::vec2 align{0.5f, 0.5f};
     };
     /// A ribbon through `points` (oldest first) facing the camera, fading towards the oldest.
     struct Strip {
@@ -59,16 +64,29 @@ struct DrawList {
         enum class Kind { Image, Text };
         enum class Fill { Horizontal, Vertical, Radial };
         Kind kind = Kind::Image;
+        /// The bounds; an image is drawn over `corners` (bottom-left, bottom-right,
+        /// top-right, top-left), which may be turned.
         glm::vec2 min{0.0f}, max{0.0f};
+        glm::vec2 corners[4]{};
         glm::vec4 color{1.0f};
         /// Image: sprite name, empty for a plain rectangle.
         std::string sprite;
         float fillAmount = 1.0f;
         Fill fill = Fill::Horizontal;
+        bool clockwise = true;  // for a radial fill
         /// Text: what and how, aligned inside the rectangle (0 left/bottom .. 1 right/top).
         std::string text;
         float fontSize = 32.0f;
         glm::vec2 align{0.5f, 0.5f};
+
+        void SetRect(const glm::vec2& lo, const glm::vec2& hi) {
+            min = lo;
+            max = hi;
+            corners[0] = lo;
+            corners[1] = {hi.x, lo.y};
+            corners[2] = hi;
+            corners[3] = {lo.x, hi.y};
+        }
     };
 
     View view;

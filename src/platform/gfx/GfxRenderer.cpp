@@ -232,15 +232,18 @@ struct GfxRenderer::Impl {
         }
     }
 
-    void DrawLabel(const DrawList::Label& l, const glm::vec3& right, const glm::vec3& up) {
+    void DrawLabel(const DrawList::Label& l, const glm::vec3& cameraRight, const glm::vec3& cameraUp) {
+        const bool facesCamera = glm::dot(l.right, l.right) < 1e-8f || glm::dot(l.up, l.up) < 1e-8f;
+        const glm::vec3 right = facesCamera ? cameraRight : glm::normalize(l.right);
+        const glm::vec3 up = facesCamera ? cameraUp : glm::normalize(l.up);
         std::vector<GlyphQuad> quads;
         const float bake = 64.0f;
-        const glm::vec2 size = atlas.Layout(l.text, bake, 0.5f, quads);
+        const glm::vec2 size = atlas.Layout(l.text, bake, l.align.x, quads);
         const float k = l.height / atlas.LineHeight(bake);
         Use(font, 1);
         for (const GlyphQuad& q : quads) {
             auto at = [&](float x, float y) {
-                return l.position + right * ((x - size.x * 0.5f) * k) + up * ((y + size.y * 0.5f) * k);
+                return l.position + right * ((x - size.x * l.align.x) * k) + up * ((y + size.y * (1.0f - l.align.y)) * k);
             };
             const glm::vec3 p[4] = {at(q.min.x, q.min.y), at(q.max.x, q.min.y), at(q.max.x, q.max.y), at(q.min.x, q.max.y)};
             const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
@@ -273,28 +276,35 @@ struct GfxRenderer::Impl {
         Use(item.sprite.empty() ? white : Sprite(item.sprite), 0);
         const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
         if (fill <= 0.0f) return;
-        const glm::vec2 size = item.max - item.min;
-        if (item.fill == DrawList::UiItem::Fill::Horizontal || fill >= 1.0f) {
-            const float w = item.fill == DrawList::UiItem::Fill::Horizontal ? fill : 1.0f;
-            Rect(item.min, {item.min.x + size.x * w, item.max.y}, {0, 1}, {w, 0}, item.color);
-        } else if (item.fill == DrawList::UiItem::Fill::Vertical) {
-            Rect(item.min, {item.max.x, item.min.y + size.y * fill}, {0, 1}, {1, 1 - fill}, item.color);
+        // Points of the element by their fraction of its width and height, so a turned
+        // element fills along its own sides.
+        const glm::vec2* c = item.corners;
+        auto vert = [&](float u, float v) {
+            const glm::vec2 p = glm::mix(glm::mix(c[0], c[1], u), glm::mix(c[3], c[2], u), v);
+            return FlatVertex{{p, 0.0f}, {u, 1.0f - v}, item.color};
+        };
+        auto part = [&](float u0, float v0, float u1, float v1) {
+            const FlatVertex a = vert(u0, v0), b = vert(u1, v0), d = vert(u1, v1), e = vert(u0, v1);
+            Tri(a, b, d);
+            Tri(a, d, e);
+        };
+        using Fill = DrawList::UiItem::Fill;
+        if (fill >= 1.0f || item.fill == Fill::Horizontal) {
+            part(0, 0, item.fill == Fill::Horizontal ? fill : 1.0f, 1);
+        } else if (item.fill == Fill::Vertical) {
+            part(0, 0, 1, fill);
         } else {
-            // Radial: a fan clockwise from twelve o'clock, texture mapped by position.
-            const glm::vec2 c = (item.min + item.max) * 0.5f;
-            auto vert = [&](float angle) {
+            // Radial: a fan clockwise from twelve o'clock out to the element's edge.
+            auto rim = [&](float angle) {
                 glm::vec2 d{std::sin(angle), std::cos(angle)};
-                const float m = std::max(std::abs(d.x), std::abs(d.y));
-                d /= m;  // out to the rectangle's edge
-                const glm::vec2 p = c + d * size * 0.5f;
-                const glm::vec2 uv{(d.x + 1) * 0.5f, 1.0f - (d.y + 1) * 0.5f};
-                return FlatVertex{{p, 0.0f}, uv, item.color};
+                d /= std::max(std::abs(d.x), std::abs(d.y));
+                return vert((d.x + 1.0f) * 0.5f, (d.y + 1.0f) * 0.5f);
             };
             const int steps = std::max(2, static_cast<int>(48 * fill));
-            const float total = glm::two_pi<float>() * fill;
-            const FlatVertex centre{{c, 0.0f}, {0.5f, 0.5f}, item.color};
+            const float total = glm::two_pi<float>() * fill * (item.clockwise ? 1.0f : -1.0f);
+            const FlatVertex centre = vert(0.5f, 0.5f);
             for (int i = 0; i < steps; ++i)
-                Tri(centre, vert(total * static_cast<float>(i) / steps), vert(total * static_cast<float>(i + 1) / steps));
+                Tri(centre, rim(total * static_cast<float>(i) / steps), rim(total * static_cast<float>(i + 1) / steps));
         }
     }
 
@@ -336,20 +346,20 @@ bool GfxRenderer::Init(std::string& error) {
     m.flatTexture = m.flat.Uniform("u_texture");
 
     for (int s = 0; s < static_cast<int>(PrimitiveShape::Count); ++s) {
-        const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<PrimitiveShape>(s));
+        const PrimitiveGeometry mesh = PrimitiveGeometry::Build(static_cast<PrimitiveShape>(s));
         GpuMesh& g = m.meshes[s];
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(PrimitiveMesh::Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(PrimitiveGeometry::Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), nullptr);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveGeometry::Vertex), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveGeometry::Vertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
         g.count = static_cast<GLsizei>(mesh.indices.size());
     }
     glGenVertexArrays(1, &m.flatVao);

@@ -1,4 +1,4 @@
-#include "platform/gfx/PrimitiveMesh.h"
+#include "platform/gfx/PrimitiveGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 namespace platform {
 namespace {
-using Mesh = PrimitiveMesh;
+using Mesh = PrimitiveGeometry;
 
 std::uint16_t Add(Mesh& m, glm::vec3 p, glm::vec3 n) {
     m.vertices.push_back({p, glm::normalize(n)});
@@ -73,7 +73,7 @@ void Disc(Mesh& m, float y, float r, float ny, int segments) {
 constexpr int kSegments = 20;
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::Build(PrimitiveShape shape) {
+PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveShape shape) {
     Mesh m;
     const float pi = glm::pi<float>();
     switch (shape) {
@@ -127,7 +127,7 @@ PrimitiveMesh PrimitiveMesh::Build(PrimitiveShape shape) {
     return m;
 }
 
-void PrimitiveMesh::Bounds(glm::vec3& min, glm::vec3& max) const {
+void PrimitiveGeometry::Bounds(glm::vec3& min, glm::vec3& max) const {
     min = glm::vec3(0.0f);
     max = glm::vec3(0.0f);
     if (vertices.empty()) return;

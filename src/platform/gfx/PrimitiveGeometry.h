@@ -12,7 +12,7 @@ namespace platform {
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Count };
 
 /// Vertices (position, normal) and triangle indices of one shape.
-struct PrimitiveMesh {
+struct PrimitiveGeometry {
     struct Vertex {
         glm::vec3 position;
         glm::vec3 normal;
@@ -20,7 +20,7 @@ struct PrimitiveMesh {
     std::vector<Vertex> vertices;
     std::vector<std::uint16_t> indices;
 
-    static PrimitiveMesh Build(PrimitiveShape shape);
+    static PrimitiveGeometry Build(PrimitiveShape shape);
     /// Smallest box holding every vertex.
     void Bounds(glm::vec3& min, glm::vec3& max) const;
 };
