@@ -1,15 +1,27 @@
 #include "platform/animation/AnimationModule.h"
 
+#include <memory>
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace platform {
 
 void InstallAnimationModule(Engine& engine) {
-    (void)engine;
     TypeRegistry& registry = TypeRegistry::Global();
     if (registry.Once("animation")) {
+        registry.Asset<AnimatorController>("AnimatorController")
+            .Field("m_Parameters", &AnimatorController::m_Parameters)
+            .Field("m_States", &AnimatorController::m_States)
+            .Field("m_Transitions", &AnimatorController::m_Transitions)
+            .Field("m_DefaultState", &AnimatorController::m_DefaultState);
+        registry.Component<Animator>("Animator")
+            .Field("m_Controller", &Animator::m_Controller)
+            .Field("m_Speed", &Animator::m_Speed);
     }
+    engine.AddSystem(std::make_unique<AnimationSystem>(engine.GetWorld()));
 }
 
 }  // namespace platform

@@ -54,26 +54,26 @@ public:
     void SetSpeed(float speed) { m_Speed = speed; }
 
     void SetFloat(int id, float value);
-    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(std::string_view name, float value);
     void SetInteger(int id, int value);
-    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(std::string_view name, int value);
     void SetBool(int id, bool value);
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(std::string_view name, bool value);
     /// Stays set until a transition consumes it or `ResetTrigger`.
     void SetTrigger(int id);
-    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(std::string_view name);
     void ResetTrigger(int id);
-    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name);
 
     float GetFloat(int id) const;
-    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(std::string_view name) const;
     int GetInteger(int id) const;
-    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(std::string_view name) const;
     bool GetBool(int id) const;
-    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(std::string_view name) const;
     /// Whether a trigger is set and not yet consumed.
     bool GetTrigger(int id) const;
-    bool GetTrigger(std::string_view name) const { return GetTrigger(StringToHash(name)); }
+    bool GetTrigger(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
 
     /// Raw parameter values in the controller's order (floats, ints, bools and triggers as
@@ -100,16 +100,20 @@ public:
     void Awake() override;
 
 private:
-    int Index(int id, AnimatorParameterType type, const char* what) const;
+    /// The parameter's index, or -1 after logging why (once per animator and parameter).
+    int Find(int id, AnimatorParameterType type, std::string_view name) const;
+    void EnsureController() const;
+    void Set(int id, AnimatorParameterType type, std::string_view name, float value);
+    float Get(int id, AnimatorParameterType type, std::string_view name) const;
     void Reset();
-    void Enter(int stateIndex, float normalizedTime);
+    void Enter(int stateIndex, float normalizedTime, bool useCycleOffset);
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t) const;
     void Take(const AnimatorTransition& t);
     void FireEvents(const AnimatorState& s, double fromTime, double toTime, bool includeStart);
-    void ReportOnce(int key, const std::string& message) const;
+    void ReportOnce(const std::string& message) const;
 
-    const AnimatorController* m_resolved = nullptr;
+    mutable const AnimatorController* m_resolved = nullptr;
     std::vector<float> m_values;
     int m_state = -1;
     double m_time = 0.0;  // seconds into the current state, counting loops
@@ -118,7 +122,9 @@ private:
     double m_previousTime = 0.0;
     float m_fadeDuration = 0.0f;
     float m_fadeElapsed = 0.0f;
-    mutable std::vector<int> m_reported;
+    double m_lastFrom = 0.0;  // where the last frame's playback started
+    unsigned m_generation = 0;  // bumped on every state entry
+    mutable std::vector<std::size_t> m_reported;
 };
 
 }  // namespace platform

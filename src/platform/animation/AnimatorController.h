@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/data/DataAsset.h"
+#include "platform/data/LoadContext.h"
 
 namespace platform {
 
@@ -102,6 +103,7 @@ public:
     /// Resolves names to indices and ids. Returns an empty string, or what is wrong (a
     /// name that does not exist). Code that builds a controller by hand calls it once.
     std::string Resolve();
+    bool IsResolved() const { return m_byState.size() == m_States.size() && !m_States.empty(); }
     /// After loading: `Resolve`, throwing `DataError` with the asset's path on a fault.
     void OnLoaded() override;
 
@@ -118,5 +120,13 @@ private:
     std::vector<std::vector<int>> m_byState;
     std::vector<int> m_anyState;
 };
+
+// Loading from data (see content/assets/animators/).
+void Decode(AnimatorParameter& out, const Json& v, LoadContext& ctx);
+void Decode(AnimationEvent& out, const Json& v, LoadContext& ctx);
+void Decode(BlendMotion& out, const Json& v, LoadContext& ctx);
+void Decode(AnimatorState& out, const Json& v, LoadContext& ctx);
+void Decode(AnimatorCondition& out, const Json& v, LoadContext& ctx);
+void Decode(AnimatorTransition& out, const Json& v, LoadContext& ctx);
 
 }  // namespace platform

@@ -1,15 +1,12 @@
 #include "platform/input/InputModule.h"
 
+#include <memory>
+
 #include "platform/core/Engine.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/input/InputSystem.h"
 
 namespace platform {
 
-void InstallInputModule(Engine& engine) {
-    (void)engine;
-    TypeRegistry& registry = TypeRegistry::Global();
-    if (registry.Once("input")) {
-    }
-}
+void InstallInputModule(Engine& engine) { engine.AddSystem(std::make_unique<InputSystem>()); }
 
 }  // namespace platform

@@ -32,7 +32,9 @@ public:
     /// The ray from the camera through a pixel (x right, y up from the bottom-left corner).
     Ray ScreenPointToRay(const glm::vec2& screen) const;
 
-    /// For a GL renderer: world to eye space (right-handed, looking down -z) ...
+    /// For a GL renderer: world to eye space (right-handed, looking down -z). The world is
+    /// left-handed (x right, y up, z forward), so this mirrors z: front faces that wind
+    /// clockwise in the world wind counter-clockwise on screen ...
     glm::mat4 ViewMatrix() const;
     /// ... and eye space to clip space (GL conventions, depth -1..1).
     glm::mat4 ProjectionMatrix() const;

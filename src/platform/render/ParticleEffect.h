@@ -37,11 +37,14 @@ public:
 
     /// Starts from the beginning, also on every `ParticleEffect` below when `withChildren`.
     void Play(bool withChildren = true);
+    /// The same, with children, for authored wiring.
+    void PlayWithChildren() { Play(true); }
+    void StopWithChildren() { Stop(true); }
     /// Stops emitting; particles already out live their lives.
     void Stop(bool withChildren = true);
     /// Stops and removes every particle.
     void Clear(bool withChildren = true);
-    /// Emitting now.
+    /// Between `Play` and `Stop`, or until a single pass's last particle has died.
     bool IsPlaying() const { return m_playing; }
     /// Emitting, or particles still live.
     bool IsAlive() const;

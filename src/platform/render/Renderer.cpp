@@ -1,0 +1,20 @@
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+void Renderer::SetSharedMaterial(Material* material) {
+    m_Material = material;
+    m_instance.reset();
+}
+
+Material& Renderer::GetMaterial() {
+    if (!m_instance) {
+        m_instance = m_Material ? m_Material->Instantiate() : std::make_unique<Material>();
+        if (!m_Material) m_instance->SetName("Default (Instance)");
+    }
+    return *m_instance;
+}
+
+void Renderer::AdoptMaterial(std::unique_ptr<Material> material) { m_instance = std::move(material); }
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Screen.h"
+
+namespace platform {
+
+float Canvas::ScaleFactor() const {
+    if (m_ScaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(m_ScaleFactor, 1e-4f);
+    const float refW = std::max(m_ReferenceResolution.x, 1.0f), refH = std::max(m_ReferenceResolution.y, 1.0f);
+    // Blending in log space keeps the result symmetric for growing and shrinking screens.
+    const float logW = std::log2(static_cast<float>(Screen::Width()) / refW);
+    const float logH = std::log2(static_cast<float>(Screen::Height()) / refH);
+    const float match = std::clamp(m_MatchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+glm::vec2 Canvas::Size() const {
+    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+}
+
+Canvas* Canvas::RootOf(const SceneObject& object) {
+    Canvas* root = nullptr;
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (Canvas* c = o->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void Image::SetFillAmount(float amount) { m_FillAmount = std::clamp(amount, 0.0f, 1.0f); }
+
+}  // namespace platform

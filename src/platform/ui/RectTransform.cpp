@@ -1,0 +1,144 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Screen.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+namespace {
+glm::mat3 Translate(const glm::vec2& t) {
+    glm::mat3 m(1.0f);
+    m[2] = glm::vec3(t, 1.0f);
+    return m;
+}
+glm::mat3 RotateScale(float radians, const glm::vec2& s) {
+    const float c = std::cos(radians), n = std::sin(radians);
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(c * s.x, n * s.x, 0.0f);
+    m[1] = glm::vec3(-n * s.y, c * s.y, 0.0f);
+    return m;
+}
+glm::vec2 Apply(const glm::mat3& m, const glm::vec2& p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+
+/// The turn about z of an object's local rotation (its x axis seen on the screen).
+float LocalTurn(const Transform& t) {
+    const glm::vec3 x = t.LocalRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    return std::atan2(x.y, x.x);
+}
+
+bool IsRootCanvas(const SceneObject& o) {
+    const Canvas* c = o.GetComponent<Canvas>();
+    return c && Canvas::RootOf(o) == c;
+}
+}  // namespace
+
+RectTransform* RectTransform::ParentRect() const {
+    for (SceneObject* o = Object().Parent(); o; o = o->Parent()) {
+        if (IsRootCanvas(*o)) return nullptr;
+        if (RectTransform* r = o->GetComponent<RectTransform>()) return r;
+    }
+    return nullptr;
+}
+
+void RectTransform::ParentSpace(ScreenRect& rect, glm::mat3& toScreen) const {
+    for (SceneObject* o = Object().Parent(); o; o = o->Parent()) {
+        if (IsRootCanvas(*o)) {
+            const Canvas* canvas = o->GetComponent<Canvas>();
+            rect = {{0.0f, 0.0f}, canvas->Size()};
+            toScreen = RotateScale(0.0f, glm::vec2(canvas->ScaleFactor()));
+            return;
+        }
+        if (const RectTransform* r = o->GetComponent<RectTransform>()) {
+            rect = r->LocalRect();
+            toScreen = r->LocalToScreen();
+            return;
+        }
+    }
+    // Outside any canvas: the screen itself, one reference pixel per pixel.
+    rect = {{0.0f, 0.0f}, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}};
+    toScreen = glm::mat3(1.0f);
+}
+
+glm::vec2 RectTransform::Size() const {
+    if (IsRootCanvas(Object())) return Object().GetComponent<Canvas>()->Size();
+    ScreenRect parent;
+    glm::mat3 toScreen;
+    ParentSpace(parent, toScreen);
+    return (m_AnchorMax - m_AnchorMin) * parent.Size() + m_SizeDelta;
+}
+
+ScreenRect RectTransform::LocalRect() const {
+    const glm::vec2 size = Size();
+    return {-m_Pivot * size, (glm::vec2(1.0f) - m_Pivot) * size};
+}
+
+glm::mat3 RectTransform::LocalToScreen() const {
+    if (IsRootCanvas(Object())) {
+        // A canvas covers the screen whatever its own fields say.
+        const Canvas* canvas = Object().GetComponent<Canvas>();
+        return RotateScale(0.0f, glm::vec2(canvas->ScaleFactor())) * Translate(m_Pivot * canvas->Size());
+    }
+    ScreenRect parent;
+    glm::mat3 toScreen;
+    ParentSpace(parent, toScreen);
+    const glm::vec2 anchorMin = parent.min + m_AnchorMin * parent.Size();
+    const glm::vec2 anchorMax = parent.min + m_AnchorMax * parent.Size();
+    const glm::vec2 pivot = anchorMin + (anchorMax - anchorMin) * m_Pivot + m_AnchoredPosition;
+    const Transform& t = Object().GetTransform();
+    return toScreen * Translate(pivot) * RotateScale(LocalTurn(t), glm::vec2(t.LocalScale()));
+}
+
+void RectTransform::ScreenCorners(glm::vec2 out[4]) const {
+    const ScreenRect r = LocalRect();
+    const glm::mat3 m = LocalToScreen();
+    out[0] = Apply(m, r.min);
+    out[1] = Apply(m, {r.min.x, r.max.y});
+    out[2] = Apply(m, r.max);
+    out[3] = Apply(m, {r.max.x, r.min.y});
+}
+
+ScreenRect RectTransform::ScreenRectangle() const {
+    glm::vec2 c[4];
+    ScreenCorners(c);
+    ScreenRect out{c[0], c[0]};
+    for (const glm::vec2& p : c) {
+        out.min = glm::min(out.min, p);
+        out.max = glm::max(out.max, p);
+    }
+    return out;
+}
+
+bool RectTransform::ContainsScreenPoint(const glm::vec2& screen) const {
+    const glm::mat3 m = LocalToScreen();
+    if (std::abs(glm::determinant(m)) < 1e-12f) return false;  // scaled to nothing
+    return LocalRect().Contains(Apply(glm::inverse(m), screen));
+}
+
+glm::vec3 RectTransform::Position() const { return {Apply(LocalToScreen(), {0.0f, 0.0f}), 0.0f}; }
+
+void RectTransform::SetPosition(const glm::vec3& screen) {
+    if (IsRootCanvas(Object())) return;  // a canvas stays on the screen
+    ScreenRect parent;
+    glm::mat3 toScreen;
+    ParentSpace(parent, toScreen);
+    if (std::abs(glm::determinant(toScreen)) < 1e-12f) return;
+    const glm::vec2 wanted = Apply(glm::inverse(toScreen), glm::vec2(screen));
+    const glm::vec2 now = Apply(glm::inverse(toScreen), glm::vec2(Position()));
+    m_AnchoredPosition += wanted - now;
+}
+
+float RectTransform::ScreenRotationDegrees() const {
+    const glm::mat3 m = LocalToScreen();
+    return glm::degrees(std::atan2(m[0].y, m[0].x));
+}
+
+glm::vec2 RectTransform::ScreenScale() const {
+    const glm::mat3 m = LocalToScreen();
+    return {glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1]))};
+}
+
+}  // namespace platform
