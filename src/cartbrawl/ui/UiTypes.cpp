@@ -5,7 +5,10 @@
 #include "cartbrawl/ui/BuffUI.h"
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
+#include "cartbrawl/ui/UpgradeButton.h"
 #include "cartbrawl/ui/WalletUI.h"
+#include "cartbrawl/data/UpgradeData.h"
+#include "platform/ui/Image.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/TextLabel.h"
 
@@ -36,6 +39,22 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
         .Field("m_CarryIcon", &BuffUI::m_CarryIcon)
         .Field("m_SpeedIcon", &BuffUI::m_SpeedIcon)
         .Field("m_Countdown", &BuffUI::m_Countdown);
+    registry.Component<UpgradeButton>("UpgradeButton")
+        .Field("m_Data", &UpgradeButton::m_Data)
+        .Field("m_UpgradeName", &UpgradeButton::m_UpgradeName)
+        .Field("m_LevelNumber", &UpgradeButton::m_LevelNumber)
+        .Field("m_UpgradeCost", &UpgradeButton::m_UpgradeCost)
+        .Field("m_Background", &UpgradeButton::m_Background)
+        .Field("m_GreyBackground", &UpgradeButton::m_GreyBackground)
+        .Field("m_InnerBackground", &UpgradeButton::m_InnerBackground)
+        .Field("m_GreyInnerBackground", &UpgradeButton::m_GreyInnerBackground)
+        .Field("m_Icon", &UpgradeButton::m_Icon)
+        .Field("m_GreyIcon", &UpgradeButton::m_GreyIcon)
+        .Field("m_CurrencyIcon", &UpgradeButton::m_CurrencyIcon)
+        .Field("m_GreyCurrencyIcon", &UpgradeButton::m_GreyCurrencyIcon)
+        .Method("Upgrade", &UpgradeButton::Upgrade)
+        .Method("UpdateLevel", &UpgradeButton::UpdateLevel)
+        .Method("UpdateCoin", &UpgradeButton::UpdateCoin);
     registry.Component<WalletUI>("WalletUI").Field("m_CurrencyValue", &WalletUI::m_CurrencyValue);
 }
 
