@@ -1,11 +1,15 @@
 #include "cartbrawl/camera/CameraTypes.h"
 
+#include "cartbrawl/camera/CameraFollow.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::camera {
 
 void RegisterCameraTypes(platform::TypeRegistry& registry) {
-    (void)registry;
+    registry.Component<CameraFollow>("CameraFollow")
+        .Field("m_Target", &CameraFollow::m_Target)
+        .Field("m_Speed", &CameraFollow::m_Speed)
+        .Method("GameStarting", &CameraFollow::GameStarting);
 }
 
 }  // namespace com::zarvo::camera

@@ -1,0 +1,33 @@
+#include "cartbrawl/character/CharacterAI.h"
+
+#include "cartbrawl/character/ai/CharacterAIBase.h"
+#include "platform/core/Log.h"
+
+namespace com::zarvo::cartbrawl::character {
+
+platform::Transform* CharacterAI::RotationModel() const { return &GetTransform(); }
+
+ai::CharacterAIBase* CharacterAI::Personality() const {
+    ai::CharacterAIBase* personality = GetComponent<ai::CharacterAIBase>();
+    if (!personality) platform::Log::Error("CharacterAI \"" + Object().Name() + "\" has no CharacterAIBase");
+    return personality;
+}
+
+void CharacterAI::StartGame() {
+    Character::StartGame();
+    if (ai::CharacterAIBase* personality = Personality()) personality->StartGame();
+}
+
+void CharacterAI::EndGame() {
+    if (ai::CharacterAIBase* personality = Personality()) personality->EndGame();
+}
+
+void CharacterAI::PauseGame() {
+    if (ai::CharacterAIBase* personality = Personality()) personality->PauseGame();
+}
+
+void CharacterAI::ResumeGame() {
+    if (ai::CharacterAIBase* personality = Personality()) personality->ResumeGame();
+}
+
+}  // namespace com::zarvo::cartbrawl::character

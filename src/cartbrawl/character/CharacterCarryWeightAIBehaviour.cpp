@@ -1,0 +1,16 @@
+#include "cartbrawl/character/CharacterCarryWeightAIBehaviour.h"
+
+#include "platform/navigation/NavMeshAgent.h"
+
+namespace com::zarvo::cartbrawl::character {
+
+void CharacterCarryWeightAIBehaviour::Prepare() {
+    m_agent = GetComponent<platform::NavMeshAgent>();
+    if (platform::NavMeshAgent* agent = m_agent.Get()) m_OriginalSpeed = agent->Speed();
+}
+
+void CharacterCarryWeightAIBehaviour::ChangeSpeed(float percent) {
+    if (platform::NavMeshAgent* agent = m_agent.Get()) agent->SetSpeed(m_OriginalSpeed * SpeedFactor(percent));
+}
+
+}  // namespace com::zarvo::cartbrawl::character

@@ -1,0 +1,16 @@
+#include "cartbrawl/character/CharacterPushHaptic.h"
+
+#include "cartbrawl/character/CharacterPushBehaviour.h"
+#include "platform/services/Haptics.h"
+
+namespace com::zarvo::cartbrawl::character {
+
+void CharacterPushHaptic::Start() {
+    if (auto* push = GetComponent<CharacterPushBehaviour>()) push->OnPushed.Add(this, &CharacterPushHaptic::Pushed);
+}
+
+void CharacterPushHaptic::Pushed(CharacterPushBehaviour* /*otherCharacter*/) {
+    if (platform::Haptics::CanVibrate()) platform::Haptics::Peek();
+}
+
+}  // namespace com::zarvo::cartbrawl::character
