@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+class BoxCollider : public Collider {
+public:
+    const glm::vec3& Size() const { return m_Size; }
+    void SetSize(const glm::vec3& size);
+    ColliderGeometry Geometry(const glm::vec3& scale) const override;
+
+    glm::vec3 m_Size{1.0f};
+};
+
+}  // namespace platform
