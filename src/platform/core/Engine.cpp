@@ -90,6 +90,7 @@ void Engine::ProcessSceneLoad() {
 void Engine::Frame(float dt) {
     ++m_frame;
     Time::s_frameCount = m_frame;
+    m_sequences.BeginFrame(static_cast<std::uint64_t>(m_frame));
 
     ProcessSceneLoad();
 
@@ -114,6 +115,7 @@ void Engine::Frame(float dt) {
 
     for (auto& s : m_systems) s->SampleInput();
 
+    m_sequences.BeginUpdatePhase(static_cast<std::uint64_t>(m_frame));
     m_world.RunStarts();
     m_world.RunUpdate();
     RunDelayedCalls();

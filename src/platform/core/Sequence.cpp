@@ -54,11 +54,11 @@ void Park(Sequence::Handle h, WaitKind kind, std::uint64_t stamp) {
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-    Park(h, WaitKind::Seconds, 0);
+    Park(h, WaitKind::Seconds, SequenceScheduler::Current().UpdatePhase());
     RecordOf(h).resumeAt = Time::timeAsDouble() + seconds;
 }
 void NextFrame::await_suspend(Sequence::Handle h) const {
-    Park(h, WaitKind::NextFrame, SequenceScheduler::Current().Frame());
+    Park(h, WaitKind::NextFrame, SequenceScheduler::Current().UpdatePhase());
 }
 void EndOfFrame::await_suspend(Sequence::Handle h) const {
     Park(h, WaitKind::EndOfFrame, SequenceScheduler::Current().Frame());
@@ -67,11 +67,11 @@ void NextPhysicsStep::await_suspend(Sequence::Handle h) const {
     Park(h, WaitKind::PhysicsStep, SequenceScheduler::Current().Step());
 }
 void WaitUntil::await_suspend(Sequence::Handle h) {
-    Park(h, WaitKind::Until, SequenceScheduler::Current().Frame());
+    Park(h, WaitKind::Until, SequenceScheduler::Current().UpdatePhase());
     RecordOf(h).predicate = std::move(predicate);
 }
 void WaitWhile::await_suspend(Sequence::Handle h) {
-    Park(h, WaitKind::While, SequenceScheduler::Current().Frame());
+    Park(h, WaitKind::While, SequenceScheduler::Current().UpdatePhase());
     RecordOf(h).predicate = std::move(predicate);
 }
 

@@ -7,14 +7,18 @@
 //    after start + s), `NextFrame{}` (next frame's update phase), `EndOfFrame{}` (end of
 //    the current frame), `NextPhysicsStep{}` (after the next physics step's messages),
 //    `WaitUntil{pred}` / `WaitWhile{pred}` (checked from the next update phase on), and
-//    `co_await OtherSequence()` (runs it to its end inside this one).
+//    `co_await OtherSequence()` (runs it to its end inside this one). A frame, seconds or
+//    condition wait begun during an update phase (in `Start`, `Update`, a delayed call or a
+//    sequence) is first checked in the next frame's, so a zero wait still lasts a frame.
 //  - A sequence ends when its body returns, when it is stopped through its handle, when
-//    its owner's object is deactivated or the owner is destroyed. Disabling the owner does
-//    not stop it. A stopped sequence never resumes; its frame is destroyed once control is
-//    back in the scheduler.
+//    its owner's object is deactivated or the owner is destroyed (at the `Destroy` call, not
+//    at the end of the frame). Disabling the owner does not stop it. A stopped sequence never
+//    resumes; its frame is destroyed once control is back in the scheduler. An owner that is
+//    inactive in the hierarchy or already destroyed cannot start one (logged; nothing runs).
 //  - g++ 12: never write a lambda with captures that need destructors inside a co_await
-//    expression; assign it to a named local first. Pass state as coroutine parameters,
-//    never through the captures of a temporary lambda coroutine.
+//    expression; assign it to a named local first (`co_await WaitUntil{std::move(ready)}`).
+//    Pass state as coroutine parameters, never through the captures of a temporary lambda
+//    coroutine.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -101,12 +105,20 @@ struct NextPhysicsStep {
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
+    // A constructor rather than aggregate initialisation: g++ 12 copies an aggregate
+    // temporary of a co_await expression bit for bit and destroys both copies, freeing the
+    // predicate's captures twice.
+    WaitUntil(std::function<bool()> pred) : predicate(std::move(pred)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
 };
 struct WaitWhile {
+    // A constructor rather than aggregate initialisation: g++ 12 copies an aggregate
+    // temporary of a co_await expression bit for bit and destroys both copies, freeing the
+    // predicate's captures twice.
+    WaitWhile(std::function<bool()> pred) : predicate(std::move(pred)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h);

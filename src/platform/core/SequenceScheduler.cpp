@@ -99,7 +99,7 @@ void SequenceScheduler::ResumeUpdatePhase(std::uint64_t frame, double time) {
         if (!r || r->finished || r->stopped || r->running) continue;
         bool due = false;
         switch (r->wait) {
-            case WaitKind::Seconds: due = time + kTimeEpsilon >= r->resumeAt; break;
+            case WaitKind::Seconds: due = frame > r->stamp && time + kTimeEpsilon >= r->resumeAt; break;
             case WaitKind::NextFrame: due = frame > r->stamp; break;
             case WaitKind::Until: due = frame > r->stamp && r->predicate(); break;
             case WaitKind::While: due = frame > r->stamp && !r->predicate(); break;

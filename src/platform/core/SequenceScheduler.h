@@ -37,6 +37,13 @@ public:
     std::size_t Count() const { return m_byId.size(); }
 
     // Called by the engine at the points of the frame.
+    /// The frame has begun (end-of-frame waits parked from now on belong to it).
+    void BeginFrame(std::uint64_t frame) { m_frame = frame; }
+    /// The frame's update phase has begun: frame, seconds and condition waits parked from
+    /// now on are first checked in the next frame's update phase, never in this one.
+    void BeginUpdatePhase(std::uint64_t frame) { m_updatePhase = frame; }
+    /// The frame of the last update phase that began.
+    std::uint64_t UpdatePhase() const { return m_updatePhase; }
     void ResumeUpdatePhase(std::uint64_t frame, double time);
     void ResumeEndOfFrame(std::uint64_t frame);
     void ResumePhysicsStep(std::uint64_t step);
@@ -57,6 +64,7 @@ private:
     std::uint64_t m_nextId = 1;
     std::uint64_t m_frame = 0;
     std::uint64_t m_step = 0;
+    std::uint64_t m_updatePhase = 0;
     int m_depth = 0;  // nesting of resume passes; compaction waits for the outermost
 };
 

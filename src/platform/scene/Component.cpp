@@ -1,6 +1,9 @@
 #include "platform/scene/Component.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SequenceScheduler.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/scene/World.h"
@@ -17,6 +20,14 @@ const TypeInfo* Component::Type() const {
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
+    // Nothing would ever stop a sequence begun here: deactivation and destruction have
+    // already happened.
+    if (m_destroyPending || !m_object || !m_object->ActiveInHierarchy()) {
+        Log::Error(fmt::format("StartSequence: the {} on \"{}\" is {}; the sequence does not run",
+                               Type() ? Type()->name : std::string("component"), m_object ? m_object->Name() : "",
+                               m_destroyPending ? "destroyed" : "on an inactive object"));
+        return {};
+    }
     return SequenceScheduler::Current().Start(this, std::move(sequence));
 }
 

@@ -11,7 +11,8 @@
 //  - Deactivating the object (or an ancestor) calls `OnDisable` and stops the component's
 //    timed sequences. Disabling a `Behaviour` alone calls `OnDisable` and stops nothing.
 //  - `Destroy` is deferred to the end of the frame (`OnDisable`, then `OnDestroy`); the
-//    component vanishes from lookups at once. Hooks must not delete anything directly.
+//    component vanishes from lookups at once and its timed sequences stop at once. Hooks
+//    must not delete anything directly.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -112,13 +112,19 @@ void World::Destroy(SceneObject& o) {
 
 void World::MarkDestroyed(SceneObject& o) {
     o.m_destroyPending = true;
-    for (auto& c : o.m_components) c->m_destroyPending = true;
+    for (auto& c : o.m_components) {
+        c->m_destroyPending = true;
+        SequenceScheduler::Current().StopAllOf(c.get());
+    }
     for (SceneObject* child : o.m_children) MarkDestroyed(*child);
 }
 
 void World::Destroy(Component& c) {
     if (c.m_destroyPending) return;
     c.m_destroyPending = true;
+    // its sequences end now: a wait due before the end of the frame must not resume a
+    // component that is already gone from every lookup
+    SequenceScheduler::Current().StopAllOf(&c);
     m_destroyComponents.push_back(&c);
 }
 
