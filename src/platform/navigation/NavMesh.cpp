@@ -1,0 +1,269 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include "platform/navigation/NavMeshFlags.h"
+
+namespace platform {
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathCorners = 256;
+
+const float* Ptr(const glm::vec3& v) { return &v.x; }
+glm::vec3 Vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+struct DetourDeleter {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+    void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+};
+template <class T>
+using DetourPtr = std::unique_ptr<T, DetourDeleter>;
+
+}  // namespace
+
+struct NavMesh::Impl {
+    DetourPtr<dtNavMesh> mesh;
+    DetourPtr<dtNavMeshQuery> query;
+    DetourPtr<dtCrowd> crowd;
+    dtQueryFilter filter;
+    glm::vec3 bmin{0.0f};
+    glm::vec3 bmax{0.0f};
+
+    dtCrowdAgent* Agent(int i) const { return i >= 0 ? crowd->getEditableAgent(i) : nullptr; }
+
+    dtPolyRef Nearest(const glm::vec3& p, const glm::vec3& ext, glm::vec3& out) const {
+        dtPolyRef ref = 0;
+        float pt[3];
+        if (dtStatusFailed(query->findNearestPoly(Ptr(p), Ptr(ext), &filter, &ref, pt)) || !ref) return 0;
+        out = Vec(pt);
+        return ref;
+    }
+    dtPolyRef NearestAnywhere(const glm::vec3& p, glm::vec3& out) const {
+        const glm::vec3 near{2.0f, 4.0f, 2.0f};
+        dtPolyRef ref = Nearest(p, near, out);
+        if (!ref) {
+            // Far from the mesh: a box around the point that reaches over the whole mesh.
+            const glm::vec3 reach = glm::max(glm::abs(p - bmin), glm::abs(p - bmax)) + glm::vec3(1.0f);
+            return Nearest(p, reach, out);
+        }
+        // A hit further away than the box reaches sideways may have a nearer point just
+        // outside the box; search the box that holds every point at that distance.
+        const float d = glm::distance(p, out);
+        if (d > near.x) {
+            glm::vec3 better;
+            if (dtPolyRef r = Nearest(p, {d, std::max(near.y, d), d}, better)) {
+                out = better;
+                ref = r;
+            }
+        }
+        return ref;
+    }
+
+    static dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+        dtCrowdAgentParams d;
+        std::memset(&d, 0, sizeof(d));
+        d.radius = std::clamp(p.radius, 0.01f, kMaxAgentRadius);
+        d.height = std::max(p.height, 0.01f);
+        d.maxSpeed = std::max(p.maxSpeed, 0.0f);
+        d.maxAcceleration = std::max(p.maxAcceleration, 0.0f);
+        d.collisionQueryRange = d.radius * 12.0f;
+        d.pathOptimizationRange = d.radius * 30.0f;
+        d.separationWeight = 2.0f;
+        d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                        DT_CROWD_OPTIMIZE_TOPO;
+        if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        d.obstacleAvoidanceType = 0;
+        d.queryFilterType = 0;
+        return d;
+    }
+};
+
+NavMesh::NavMesh(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::Create(const std::vector<unsigned char>& tile, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (tile.empty()) {
+        error = "empty navigation tile";
+        return nullptr;
+    }
+    impl->mesh.reset(dtAllocNavMesh());
+    impl->query.reset(dtAllocNavMeshQuery());
+    impl->crowd.reset(dtAllocCrowd());
+    if (!impl->mesh || !impl->query || !impl->crowd) {
+        error = "out of memory";
+        return nullptr;
+    }
+    // The mesh owns (and frees) the copy it is given.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    std::memcpy(data, tile.data(), tile.size());
+    if (dtStatusFailed(impl->mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "the navigation tile does not load";
+        return nullptr;
+    }
+    if (dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryNodes)) ||
+        !impl->crowd->init(kMaxAgents, kMaxAgentRadius, impl->mesh.get())) {
+        error = "the navigation queries do not start";
+        return nullptr;
+    }
+    impl->filter.setIncludeFlags(kNavFlagWalk);
+    impl->filter.setExcludeFlags(0);
+    *impl->crowd->getEditableFilter(0) = impl->filter;
+
+    // Avoidance sampling: two rings of five directions refined twice, enough for a dozen
+    // agents in an open arena and cheap.
+    dtObstacleAvoidanceParams avoid = *impl->crowd->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    impl->crowd->setObstacleAvoidanceParams(0, &avoid);
+
+    const dtMeshTile* t = static_cast<const dtNavMesh*>(impl->mesh.get())->getTile(0);
+    if (!t || !t->header) {
+        error = "the navigation tile is empty";
+        return nullptr;
+    }
+    impl->bmin = Vec(t->header->bmin);
+    impl->bmax = Vec(t->header->bmax);
+    return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
+}
+
+bool NavMesh::NearestPoint(const glm::vec3& position, glm::vec3& out) const {
+    return m_impl->NearestAnywhere(position, out) != 0;
+}
+
+bool NavMesh::NearestPoint(const glm::vec3& position, const glm::vec3& halfExtents, glm::vec3& out) const {
+    return m_impl->Nearest(position, halfExtents, out) != 0;
+}
+
+glm::vec3 NavMesh::BoundsMin() const { return m_impl->bmin; }
+glm::vec3 NavMesh::BoundsMax() const { return m_impl->bmax; }
+
+int NavMesh::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
+    glm::vec3 placed;
+    if (!m_impl->NearestAnywhere(position, placed)) return -1;
+    const dtCrowdAgentParams p = Impl::ToDetour(params);
+    return m_impl->crowd->addAgent(Ptr(placed), &p);
+}
+
+void NavMesh::RemoveAgent(int agent) {
+    if (m_impl->Agent(agent)) m_impl->crowd->removeAgent(agent);
+}
+
+void NavMesh::SetAgentParams(int agent, const NavAgentParams& params) {
+    if (!m_impl->Agent(agent)) return;
+    const dtCrowdAgentParams p = Impl::ToDetour(params);
+    m_impl->crowd->updateAgentParameters(agent, &p);
+}
+
+bool NavMesh::RequestTarget(int agent, const glm::vec3& target, glm::vec3& snapped) {
+    if (!m_impl->Agent(agent)) return false;
+    const dtPolyRef ref = m_impl->NearestAnywhere(target, snapped);
+    return ref && m_impl->crowd->requestMoveTarget(agent, ref, Ptr(snapped));
+}
+
+void NavMesh::Halt(int agent) {
+    dtCrowdAgent* ag = m_impl->Agent(agent);
+    if (!ag) return;
+    // Resetting the target only stops the steering; the speed it had would carry it on.
+    m_impl->crowd->resetMoveTarget(agent);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    ag->desiredSpeed = 0.0f;
+    ag->ncorners = 0;
+}
+
+void NavMesh::SetVelocity(int agent, const glm::vec3& velocity) {
+    dtCrowdAgent* ag = m_impl->Agent(agent);
+    if (!ag) return;
+    dtVcopy(ag->vel, Ptr(velocity));
+    dtVcopy(ag->nvel, Ptr(velocity));
+    dtVcopy(ag->dvel, Ptr(velocity));
+}
+
+bool NavMesh::Warp(int agent, const glm::vec3& position, glm::vec3& placed) {
+    dtCrowdAgent* ag = m_impl->Agent(agent);
+    if (!ag) return false;
+    const dtPolyRef ref = m_impl->NearestAnywhere(position, placed);
+    if (!ref) return false;
+    m_impl->crowd->resetMoveTarget(agent);
+    ag->corridor.reset(ref, Ptr(placed));
+    ag->boundary.reset();
+    ag->partial = false;
+    ag->topologyOptTime = 0.0f;
+    ag->targetReplanTime = 0.0f;
+    ag->nneis = 0;
+    ag->ncorners = 0;
+    ag->desiredSpeed = 0.0f;
+    dtVcopy(ag->npos, Ptr(placed));
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->disp, 0, 0, 0);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    return true;
+}
+
+void NavMesh::Update(float dt) {
+    if (dt > 0.0f) m_impl->crowd->update(dt, nullptr);
+}
+
+NavAgentStatus NavMesh::AgentStatus(int agent) const {
+    NavAgentStatus s;
+    const dtCrowdAgent* ag = m_impl->Agent(agent);
+    if (!ag || !ag->active) return s;
+    s.position = Vec(ag->npos);
+    s.velocity = Vec(ag->vel);
+    switch (ag->targetState) {
+        case DT_CROWDAGENT_TARGET_NONE: s.path = NavPathState::None; break;
+        case DT_CROWDAGENT_TARGET_FAILED: s.path = NavPathState::Failed; break;
+        case DT_CROWDAGENT_TARGET_VALID: s.path = NavPathState::Valid; break;
+        case DT_CROWDAGENT_TARGET_VELOCITY: s.path = NavPathState::Velocity; break;
+        default: s.path = NavPathState::Pending; break;
+    }
+    s.partial = ag->partial;
+    s.pathEnd = Vec(ag->corridor.getTarget());
+    s.corners = ag->ncorners;
+    glm::vec3 from = s.position;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const glm::vec3 c = Vec(&ag->cornerVerts[i * 3]);
+        s.cornerDistance += glm::distance(from, c);
+        from = c;
+    }
+    s.lastCornerIsEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+    return s;
+}
+
+float NavMesh::PathLength(int agent) const {
+    dtCrowdAgent* ag = m_impl->Agent(agent);
+    if (!ag || !ag->active) return 0.0f;
+    std::vector<float> verts(kMaxPathCorners * 3);
+    std::vector<unsigned char> flags(kMaxPathCorners);
+    std::vector<dtPolyRef> polys(kMaxPathCorners);
+    const int n = ag->corridor.findCorners(verts.data(), flags.data(), polys.data(), kMaxPathCorners,
+                                           m_impl->query.get(), &m_impl->filter);
+    float length = 0.0f;
+    glm::vec3 from = Vec(ag->npos);
+    for (int i = 0; i < n; ++i) {
+        const glm::vec3 c = Vec(&verts[static_cast<std::size_t>(i) * 3]);
+        length += glm::distance(from, c);
+        from = c;
+    }
+    if (n == 0 || !(flags[static_cast<std::size_t>(n - 1)] & DT_STRAIGHTPATH_END))
+        length += glm::distance(from, Vec(ag->corridor.getTarget()));
+    return length;
+}
+
+}  // namespace platform

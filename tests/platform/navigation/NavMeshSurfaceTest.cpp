@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NavigationTestScene.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+using namespace navtest;
+
+namespace {
+
+/// Scenes built by functions, so a test goes through a real scene load.
+class FunctionScenes : public SceneSource {
+public:
+    explicit FunctionScenes(std::vector<std::function<void(World&)>> scenes) : m_scenes(std::move(scenes)) {}
+    int Count() const override { return static_cast<int>(m_scenes.size()); }
+    std::string NameAt(int index) const override { return "scene" + std::to_string(index); }
+    int IndexOf(std::string_view name) const override {
+        for (int i = 0; i < Count(); ++i)
+            if (NameAt(i) == name) return i;
+        return -1;
+    }
+    std::unique_ptr<PreparedScene> Prepare(int index) override {
+        struct Prepared : PreparedScene {
+            std::function<void(World&)> build;
+            void Instantiate(World& world) override { build(world); }
+        };
+        auto p = std::make_unique<Prepared>();
+        p->build = m_scenes[static_cast<std::size_t>(index)];
+        return p;
+    }
+
+private:
+    std::vector<std::function<void(World&)>> m_scenes;
+};
+
+void LoadScenes(test::SceneTestContext& ctx, std::vector<std::function<void(World&)>> scenes, int first = 0) {
+    ctx.Engine().SetSceneSource(std::make_unique<FunctionScenes>(std::move(scenes)));
+    ctx.Engine().RequestSceneLoad(first);
+    ctx.Step();
+}
+
+/// A level root with the surface and a 20 x 20 m floor below it; returns the root.
+SceneObject& Level(World& world) {
+    SceneObject& level = world.CreateObject("Level");
+    level.AddComponent<NavMeshSurface>();
+    SceneObject& floor = world.CreateObject("Floor", &level);
+    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    return level;
+}
+
+/// The wall across the middle, 1 x 2 x 12 m.
+BoxCollider& Wall(World& world, SceneObject* parent) {
+    SceneObject& wall = world.CreateObject("Wall", parent);
+    wall.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.SetSize({1.0f, 2.0f, 12.0f});
+    return box;
+}
+
+/// Length of the path from (-5, 0, 0) to (5, 0, 0) in the loaded scene.
+float PathLength(test::SceneTestContext& ctx) {
+    NavMeshAgent& agent = MakeAgent(ctx, "probe", {-5.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
+    ctx.Step();
+    return agent.RemainingDistance();
+}
+
+struct WallCase {
+    const char* name;
+    std::function<void(World&)> scene;
+    bool blocks;
+};
+
+class NavMeshSurfaceColliders : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(NavMeshSurfaceColliders, BakesOnlyStaticSolidCollidersUnderIt) {
+    test::SceneTestContext ctx;
+    LoadScenes(ctx, {GetParam().scene});
+    ASSERT_NE(ctx.Engine().FindSystem<NavigationSystem>()->Mesh(), nullptr);
+    const float length = PathLength(ctx);
+    if (GetParam().blocks)
+        EXPECT_GT(length, 14.0f);
+    else
+        EXPECT_NEAR(length, 10.0f, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, NavMeshSurfaceColliders,
+    ::testing::Values(
+        WallCase{"Static", [](World& w) { Wall(w, &Level(w)); }, true},
+        WallCase{"ScaledAndRotated",
+                 [](World& w) {
+                     BoxCollider& b = Wall(w, &Level(w));
+                     b.SetSize({1.0f, 2.0f, 1.0f});
+                     b.GetTransform().SetLocalScale({12.0f, 1.0f, 1.0f});
+                     b.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+                 },
+                 true},
+        WallCase{"Trigger", [](World& w) { Wall(w, &Level(w)).SetIsTrigger(true); }, false},
+        WallCase{"Disabled", [](World& w) { Wall(w, &Level(w)).SetEnabled(false); }, false},
+        WallCase{"OnKinematicBody",
+                 [](World& w) { Wall(w, &Level(w)).Object().AddComponent<Rigidbody>().SetIsKinematic(true); }, false},
+        WallCase{"OutsideTheSurface",
+                 [](World& w) {
+                     Level(w);
+                     Wall(w, nullptr);
+                 },
+                 false}),
+    [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
+
+TEST(NavMeshSurface, SphereIsBakedAsAnObstacle) {
+    test::SceneTestContext ctx;
+    LoadScenes(ctx, {[](World& w) {
+                   SceneObject& ball = w.CreateObject("Ball", &Level(w));
+                   ball.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+                   ball.AddComponent<SphereCollider>().SetRadius(1.5f);
+               }});
+    const float length = PathLength(ctx);
+    EXPECT_GT(length, 10.3f);
+    EXPECT_LT(length, 12.0f);
+}
+
+TEST(NavMeshSurface, SceneWithoutSurfaceHasNoNavigation) {
+    test::SceneTestContext ctx;
+    LoadScenes(ctx, {[](World& w) { Level(w); }, [](World& w) { w.CreateObject("Empty"); }});
+    ASSERT_NE(ctx.Engine().FindSystem<NavigationSystem>()->Mesh(), nullptr);
+    ctx.Engine().RequestSceneLoad(1);
+    ctx.Step();
+    EXPECT_EQ(ctx.Engine().FindSystem<NavigationSystem>()->Mesh(), nullptr);
+    NavMeshAgent& agent = MakeAgent(ctx, "a", {0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(agent.SetDestination({3.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(agent.HasPath());
+}
+
+TEST(NavMeshSurface, RebakingReroutesAgentsToTheirDestinations) {
+    test::SceneTestContext ctx;
+    LoadScenes(ctx, {[](World& w) { Level(w); }});
+    NavMeshAgent& agent = MakeAgent(ctx, "a", {-5.0f, 0.0f, 0.0f});
+    const glm::vec3 goal{5.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    ctx.Step();
+    EXPECT_NEAR(agent.RemainingDistance(), 10.0f, 0.1f);
+
+    SceneObject* level = ctx.World().FindByName("Level");
+    Wall(ctx.World(), level);
+    ASSERT_TRUE(level->GetComponent<NavMeshSurface>()->Bake());
+    ctx.Step();
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_GT(agent.RemainingDistance(), 13.0f);
+    ASSERT_TRUE(StepUntilArrived(ctx, agent, 20.0f));
+    EXPECT_LE(FlatDistance(PositionOf(agent), goal), NavMeshAgent::kArrivalEpsilon + 0.01f);
+}
+
+TEST(NavMeshSurface, NothingWalkableLogsAndLeavesNoMesh) {
+    test::SceneTestContext ctx;
+    ctx.Log().Clear();
+    LoadScenes(ctx, {[](World& w) { w.CreateObject("Level").AddComponent<NavMeshSurface>(); }});
+    EXPECT_EQ(ctx.Engine().FindSystem<NavigationSystem>()->Mesh(), nullptr);
+    EXPECT_TRUE(ctx.Log().Contains("bake failed"));
+}
+
+}  // namespace
