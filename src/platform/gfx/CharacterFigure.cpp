@@ -50,7 +50,7 @@ Skeleton Build(const CharacterPose& p) {
         const float side = i == 0 ? -1.0f : 1.0f;
         // A limb hangs down -y; turning it forward is a negative turn about x.
         s.legs[i] = s.hips * Move({side * 0.17f, 0, 0}) * RotX(-p.legSwing[i]);
-        s.arms[i] = s.torso * Move({side * kShoulderSide, kShoulderHeight, 0}) * RotX(-p.armSwing[i]) * RotZ(side * -p.armSpread[i]);
+        s.arms[i] = s.torso * Move({side * kShoulderSide, kShoulderHeight, 0}) * RotX(-p.armSwing[i]) * RotZ(side * p.armSpread[i]);
     }
     return s;
 }

@@ -81,8 +81,11 @@ std::string Lower(std::string_view s) {
 
 void SceneCollector::Collect(World& world, float dt, DrawList& out) {
     out.Clear();
+    out.view = DrawList::View{};
     m_ground.clear();
     Camera* camera = Camera::Main();
+    // Without a camera there is no world to see; the interface still draws on black.
+    if (!camera) out.view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
     if (camera) {
         out.view.view = camera->ViewMatrix();
         out.view.projection = camera->ProjectionMatrix();
