@@ -50,19 +50,26 @@ int Animator::StringToHash(std::string_view name) {
 
 void Animator::Awake() { EnsureController(); }
 
+void Animator::OnDisable() {
+    // Rewound lazily, on the next use, so values set while switched off survive.
+    m_stale = true;
+}
+
 void Animator::SetController(AnimatorController* controller) {
     m_Controller = controller;
-    m_resolved = nullptr;
+    m_stale = true;
     EnsureController();
 }
 
 void Animator::EnsureController() const {
-    if (m_resolved == m_Controller && (m_Controller || m_values.empty())) return;
+    if (!m_stale && m_resolved == m_Controller) return;
     const_cast<Animator*>(this)->Reset();
 }
 
 void Animator::Reset() {
     m_resolved = m_Controller;
+    m_stale = false;
+    m_ready = false;
     m_values.clear();
     m_state = -1;
     m_previous = -1;
@@ -72,7 +79,6 @@ void Animator::Reset() {
         const std::string error = m_Controller->Resolve();
         if (!error.empty()) {
             Log::Error(fmt::format("Animator on \"{}\": controller \"{}\": {}", Object().Name(), m_Controller->AssetPath(), error));
-            m_resolved = m_Controller;
             return;
         }
     }
@@ -84,6 +90,7 @@ void Animator::Reset() {
             case AnimatorParameterType::Trigger: m_values.push_back(0.0f); break;
         }
     }
+    m_ready = true;
     Enter(m_Controller->DefaultStateIndex(), 0.0f, true);
 }
 
@@ -97,7 +104,7 @@ void Animator::ReportOnce(const std::string& message) const {
 int Animator::Find(int id, AnimatorParameterType type, std::string_view name) const {
     EnsureController();
     const std::string label = name.empty() ? fmt::format("with id {}", id) : fmt::format("\"{}\"", name);
-    if (!m_Controller || m_values.empty()) {
+    if (!m_Controller || !m_ready) {
         ReportOnce(fmt::format("Animator on \"{}\" has no controller: parameter {} is ignored", Object().Name(), label));
         return -1;
     }
@@ -152,12 +159,12 @@ bool Animator::GetTrigger(std::string_view name) const {
 
 bool Animator::HasParameter(std::string_view name) const {
     EnsureController();
-    return m_Controller && !m_values.empty() && m_Controller->ParameterIndex(name) >= 0;
+    return m_Controller && m_ready && m_Controller->ParameterIndex(name) >= 0;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
     EnsureController();
-    if (m_state < 0 || !m_Controller) return {};
+    if (m_state < 0 || !m_Controller || !m_ready) return {};
     const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(m_state)];
     return {&s, static_cast<float>(m_time / s.length)};
 }
@@ -197,7 +204,7 @@ std::vector<std::pair<std::string_view, float>> Animator::BlendWeights() const {
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     EnsureController();
     const int index = m_Controller ? m_Controller->StateIndex(stateName) : -1;
-    if (index < 0 || m_values.empty()) {
+    if (index < 0 || !m_ready) {
         Log::Error(fmt::format("Animator on \"{}\": no state \"{}\" to play", Object().Name(), stateName));
         return;
     }
@@ -212,6 +219,7 @@ void Animator::Enter(int stateIndex, float normalizedTime, bool useCycleOffset) 
     m_state = stateIndex;
     m_time = m_lastFrom = std::max(0.0, static_cast<double>(normalizedTime) * s.length);
     m_fresh = true;
+    m_offsetPending = useCycleOffset && s.cycleOffsetParameterIndex >= 0;
     ++m_generation;
 }
 
@@ -266,7 +274,7 @@ void Animator::Take(const AnimatorTransition& t) {
 void Animator::Advance(float dt) {
     if (!IsActiveAndEnabled()) return;
     EnsureController();
-    if (!m_Controller || m_state < 0 || m_values.empty()) return;
+    if (!m_Controller || !m_ready || m_state < 0) return;
 
     // 1. At most one transition a frame: any-state ones first, then the current state's.
     const AnimatorTransition* taken = nullptr;
@@ -300,6 +308,10 @@ void Animator::Advance(float dt) {
         if (m_fadeElapsed >= m_fadeDuration) m_previous = -1;
     }
     const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(m_state)];
+    if (m_offsetPending) {
+        m_offsetPending = false;
+        m_time = std::max(0.0, static_cast<double>(m_values[static_cast<std::size_t>(s.cycleOffsetParameterIndex)]) * s.length);
+    }
     const double from = m_time;
     const double to = from + dt * rateOf(s);
     const bool includeStart = m_fresh;
@@ -317,6 +329,7 @@ void Animator::FireEvents(const AnimatorState& s, double from, double to, bool i
     const double length = s.length;
     struct Due {
         double at;
+        double pass;
         std::size_t index;
     };
     std::vector<Due> due;
@@ -324,7 +337,7 @@ void Animator::FireEvents(const AnimatorState& s, double from, double to, bool i
     for (std::size_t i = 0; i < s.events.size(); ++i) {
         const double te = s.events[i].time;
         if (!s.loop) {
-            if (inWindow(te)) due.push_back({te, i});
+            if (inWindow(te)) due.push_back({te, 0.0, i});
             continue;
         }
         // Every pass k puts the event at te + k * length.
@@ -333,11 +346,12 @@ void Animator::FireEvents(const AnimatorState& s, double from, double to, bool i
         for (int n = 0; n < kMaxEventsPerFrame; ++n, k += 1.0) {
             const double at = te + k * length;
             if (at > to) break;
-            if (inWindow(at)) due.push_back({at, i});
+            if (inWindow(at)) due.push_back({at, k, i});
         }
     }
     if (due.empty()) return;
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    // Equal times: the end of one pass comes before the start of the next.
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at != b.at ? a.at < b.at : a.pass < b.pass; });
     if (due.size() > static_cast<std::size_t>(kMaxEventsPerFrame)) due.resize(kMaxEventsPerFrame);
 
     const unsigned generation = m_generation;

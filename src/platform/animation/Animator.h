@@ -30,13 +30,16 @@ struct AnimatorStateInfo {
 /// Runs an `AnimatorController`: typed parameters set by name or id, one current state,
 /// transitions and clip events. Advanced once a frame by `AnimationSystem` after the update
 /// phase. A disabled animator (or one on an inactive object) neither advances nor fires
-/// events; its parameters may still be set and it resumes where it stopped.
+/// events. Switching it off rewinds it: it comes back in its default state with default
+/// parameters, so a widget hidden mid-animation shows again from the start; values set
+/// while it is off are kept.
 ///
 /// One frame of `Advance(dt)`: the first transition whose conditions hold is taken (any-state
 /// transitions first, then the current state's, in file order; triggers it names are
 /// consumed), then the current state plays for dt, and every clip event whose time it passed
 /// fires once per pass, in time order, also when the frame covers several loops. A state's
-/// first frame includes its time 0.
+/// first frame includes its time 0; its cycle offset parameter is read then, so a value set
+/// before the first frame (a random start time) applies to the default state too.
 class Animator : public Behaviour {
 public:
     AnimatorController* m_Controller = nullptr;
@@ -98,6 +101,7 @@ public:
     void Advance(float dt);
 
     void Awake() override;
+    void OnDisable() override;
 
 private:
     /// The parameter's index, or -1 after logging why (once per animator and parameter).
@@ -113,11 +117,14 @@ private:
     void FireEvents(const AnimatorState& s, double fromTime, double toTime, bool includeStart);
     void ReportOnce(const std::string& message) const;
 
-    mutable const AnimatorController* m_resolved = nullptr;
+    const AnimatorController* m_resolved = nullptr;
+    bool m_stale = true;  // rebuilt from the controller on the next use
+    bool m_ready = false;  // the controller resolved and its defaults are in place
     std::vector<float> m_values;
     int m_state = -1;
     double m_time = 0.0;  // seconds into the current state, counting loops
     bool m_fresh = true;  // the current state has not played a frame yet
+    bool m_offsetPending = false;  // read the state's cycle offset when it first plays
     int m_previous = -1;
     double m_previousTime = 0.0;
     float m_fadeDuration = 0.0f;
