@@ -84,6 +84,9 @@ void BM_CrowdUpdate12(benchmark::State& state) {
                 agents[i]->SetDestination(ends[i]);
             }
     }
+    int moving = 0;
+    for (const NavMeshAgent* a : agents) moving += a->HasPath() || a->PathPending() ? 1 : 0;
+    state.counters["moving"] = moving;
     state.SetLabel("12 agents crossing the arena, 1/60 s");
 }
 BENCHMARK(BM_CrowdUpdate12)->Unit(benchmark::kMicrosecond);

@@ -36,6 +36,7 @@ void NavMeshAgent::JoinCrowd() {
         return;
     }
     m_hasDestination = false;
+    m_warnedOffMesh = false;
     m_paramsDirty = false;
     m_velocityOverride = false;
     m_overrideActive = false;
@@ -52,7 +53,13 @@ void NavMeshAgent::LeaveCrowd() {
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
-    if (!IsActiveAndEnabled() || m_crowdIndex < 0) return false;
+    if (!IsActiveAndEnabled()) return false;
+    if (m_crowdIndex < 0) {
+        if (!m_warnedOffMesh)
+            Log::Warning("NavMeshAgent on \"" + Object().Name() + "\": no walkable mesh here, destination ignored");
+        m_warnedOffMesh = true;
+        return false;
+    }
     glm::vec3 snapped;
     if (!m_system->Mesh()->RequestTarget(m_crowdIndex, target, snapped)) return false;
     m_destination = snapped;

@@ -35,7 +35,8 @@ class NavigationSystem;
 /// mesh), keeping its destination. An agent with a destination that gets less than 0.3 m
 /// further in a second looks for a new path to it.
 ///
-/// In a scene without a walkable mesh agents never move and report no path.
+/// In a scene without a walkable mesh agents never move and report no path; the first
+/// destination such an agent is given is refused with a warning.
 class NavMeshAgent : public Behaviour {
 public:
     static constexpr float kArrivalEpsilon = 0.05f;
@@ -119,7 +120,8 @@ private:
     bool m_velocityOverride = false;
     glm::vec3 m_overrideVelocity{0.0f};
     bool m_overrideActive = false;  // this frame's movement runs with the overridden velocity
-    bool m_finalApproach = false;   // close to the end of the path: heads straight for it
+    bool m_finalApproach = false;
+    bool m_warnedOffMesh = false;   // said once that there is no mesh to walk on   // close to the end of the path: heads straight for it
     std::uint64_t m_writtenVersion = 0;
     float m_progressTime = 0.0f;
     glm::vec3 m_progressOrigin{0.0f};

@@ -241,6 +241,8 @@ TEST(NavMeshAgent, WithoutASurfaceThereIsNoPath) {
     test::SceneTestContext ctx;
     NavMeshAgent& agent = MakeAgent(ctx, "a", {0.0f, 0.0f, 0.0f});
     EXPECT_FALSE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(ctx.Log().Count("no walkable mesh"), 1);
     ctx.Step(30);
     EXPECT_FALSE(agent.IsOnNavMesh());
     EXPECT_FALSE(agent.HasPath());
