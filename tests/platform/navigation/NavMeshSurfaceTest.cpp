@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "NavigationTestScene.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -158,6 +160,26 @@ TEST(NavMeshSurface, RebakingReroutesAgentsToTheirDestinations) {
     EXPECT_GT(agent.RemainingDistance(), 13.0f);
     ASSERT_TRUE(StepUntilArrived(ctx, agent, 20.0f));
     EXPECT_LE(FlatDistance(PositionOf(agent), goal), NavMeshAgent::kArrivalEpsilon + 0.01f);
+}
+
+TEST(NavMeshSurface, KinematicBodyOnAnAgentFollowsIt) {
+    test::SceneTestContext ctx;
+    LoadScenes(ctx, {[](World& w) { Level(w); }});
+    NavMeshAgent& agent = MakeAgent(ctx, "a", {-5.0f, 0.0f, 0.0f});
+    agent.Object().AddComponent<Rigidbody>().SetIsKinematic(true);
+    SphereCollider& body = agent.Object().AddComponent<SphereCollider>();
+    body.SetRadius(0.4f);
+    body.SetCenter({0.0f, 0.5f, 0.0f});
+    const glm::vec3 goal{5.0f, 0.0f, 3.0f};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    ASSERT_TRUE(StepUntilArrived(ctx, agent, 15.0f));
+    ctx.Step(2);  // the physics steps after the move
+    auto near = [&](const glm::vec3& p) {
+        const std::vector<Collider*> hits = Physics::OverlapSphere(p + glm::vec3(0.0f, 0.5f, 0.0f), 0.1f);
+        return std::find(hits.begin(), hits.end(), &body) != hits.end();
+    };
+    EXPECT_TRUE(near(goal));
+    EXPECT_FALSE(near({-5.0f, 0.0f, 0.0f}));
 }
 
 TEST(NavMeshSurface, NothingWalkableLogsAndLeavesNoMesh) {
