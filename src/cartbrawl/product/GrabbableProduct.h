@@ -112,6 +112,9 @@ private:
     platform::Sequence ChangeColor(platform::Color target);
     void StartColorFade(const platform::Color& target);
     void FadeToGray();
+    /// Records the body, collider and starting layer once, before the first frame or the
+    /// first grab, whichever comes first.
+    void Prepare();
 
     platform::Ref<ProductGrabber> m_grabber;
     platform::Ref<product::DropArea> m_dropArea;
@@ -124,6 +127,7 @@ private:
     bool m_isReady = false;
     platform::Ref<platform::ConfigurableJoint> m_joint;
     bool m_isGrabbing = false;
+    bool m_prepared = false;
 };
 
 }  // namespace com::zarvo::cartbrawl::product

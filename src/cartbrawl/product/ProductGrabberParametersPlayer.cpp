@@ -1,0 +1,14 @@
+#include "cartbrawl/product/ProductGrabberParametersPlayer.h"
+
+#include "cartbrawl/data/Buff.h"
+#include "cartbrawl/data/UpgradeData.h"
+
+namespace com::zarvo::cartbrawl::product {
+
+float ProductGrabberParametersPlayer::MaxWeight() const {
+    const float boost = m_CarryBuff && m_CarryBuff->IsActive() ? m_CarryBuff->Value() : 0.0f;
+    const float upgrade = m_CarryUpgrade ? m_CarryUpgrade->CurrentLevelValue() : 0.0f;
+    return m_MaxWeight + boost + upgrade;
+}
+
+}  // namespace com::zarvo::cartbrawl::product

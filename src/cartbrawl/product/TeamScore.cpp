@@ -1,0 +1,52 @@
+#include "cartbrawl/product/TeamScore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cartbrawl/core/PlayerData.h"
+#include "cartbrawl/product/DropArea.h"
+
+namespace com::zarvo::cartbrawl::character {
+
+float TeamScore::ProductValueOnThisLevel() const {
+    if (m_ProductValuePerLevel.empty()) return 1.0f;
+    const int last = static_cast<int>(m_ProductValuePerLevel.size()) - 1;
+    const int level = std::clamp(PlayerData::GamesPlayed(), 0, last);
+    return m_ProductValuePerLevel[static_cast<std::size_t>(level)];
+}
+
+int TeamScore::Score() const {
+    const product::DropArea* area = CharacterDropArea();
+    const int value = area ? area->ProductsValue() : 0;
+    return static_cast<int>(std::floor(ProductValueOnThisLevel() * static_cast<float>(value)));
+}
+
+bool TeamScore::IsFirst() const {
+    if (Score() <= 0) return false;
+    std::vector<const TeamScore*> ranking(All.begin(), All.end());
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const TeamScore* a, const TeamScore* b) { return a->Score() > b->Score(); });
+    return !ranking.empty() && ranking.front() == this;
+}
+
+void TeamScore::UpdateScore() {
+    OnScoreUpdated.Invoke();
+    OnAnyScoreUpdated.Invoke();
+}
+
+void TeamScore::Awake() { m_characterDropArea = GetComponent<product::DropArea>(); }
+
+void TeamScore::OnEnable() { All.push_back(this); }
+
+void TeamScore::OnDisable() { std::erase(All, this); }
+
+void TeamScore::Start() {
+    if (product::DropArea* area = CharacterDropArea()) area->OnProductCountUpdated.Add(this, &TeamScore::UpdateScore);
+}
+
+void TeamScore::OnDestroy() {
+    if (product::DropArea* area = CharacterDropArea())
+        area->OnProductCountUpdated.Remove(this, &TeamScore::UpdateScore);
+}
+
+}  // namespace com::zarvo::cartbrawl::character

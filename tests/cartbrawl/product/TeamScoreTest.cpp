@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "ProductFixture.h"
+#include "cartbrawl/core/PlayerData.h"
+#include "cartbrawl/ui/ScoreCounter.h"
+#include "cartbrawl/ui/TeamScoreItem.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+namespace producttest {
+namespace {
+
+namespace ui = com::zarvo::cartbrawl::ui;
+
+class TeamScoreTest : public ::testing::Test {
+protected:
+    TeamScoreTest() : ctx(kDt, Settings()), arena(ctx) { platform::PreferenceStore::CloseInstance(); }
+    ~TeamScoreTest() override { platform::PreferenceStore::CloseInstance(); }
+
+    void Count(product::DropArea& area, int value) {
+        product::GrabbableProduct& p = arena.Product(arena.Kind(1.0f, value), {20.0f, 0.25f, 20.0f});
+        area.AddProduct(&p);
+        p.FinishDrop();
+    }
+    product::DropArea& Area(character::CharacterTeam::TeamType type, std::vector<float> multipliers = {}) {
+        return arena.Area(arena.Team(type), {0.0f, 0.0f, 0.0f}, 0, 10, std::move(multipliers));
+    }
+
+    test::SceneTestContext ctx;
+    Arena arena;
+};
+
+TEST_F(TeamScoreTest, ScoreIsTheLevelsMultiplierTimesTheCountedValueRoundedDown) {
+    struct Case {
+        std::vector<float> multipliers;
+        int gamesPlayed;
+        int score;
+    };
+    const Case cases[] = {
+        {{1.0f, 1.5f, 2.0f}, 0, 25}, {{1.0f, 1.5f, 2.0f}, 1, 37}, {{1.0f, 1.5f, 2.0f}, 2, 50},
+        {{1.0f, 1.5f, 2.0f}, 7, 50},  // later levels keep the last multiplier
+        {{}, 3, 25},                  // no list: face value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "games played " << c.gamesPlayed);
+        com::zarvo::cartbrawl::PlayerData::SetGamesPlayed(c.gamesPlayed);
+        product::DropArea& area = Area(character::CharacterTeam::TeamType::Team1, c.multipliers);
+        ctx.Step(1);
+        Count(area, 20);
+        Count(area, 5);
+        EXPECT_EQ(area.TeamScore()->Score(), c.score);
+        area.Object().SetActive(false);  // out of the registry for the next case
+    }
+}
+
+TEST_F(TeamScoreTest, EveryCountedProductAnnouncesTheTeamsScoreThenEveryonesInThatOrder) {
+    product::DropArea& area = Area(character::CharacterTeam::TeamType::Team1);
+    ctx.Step(1);
+    std::vector<std::string> heard;
+    area.TeamScore()->OnScoreUpdated.Add(&heard, [&] { heard.push_back("team " + std::to_string(area.TeamScore()->Score())); });
+    character::TeamScore::OnAnyScoreUpdated.Add(&heard, [&] { heard.push_back("any"); });
+    Count(area, 4);
+    Count(area, 6);
+    character::TeamScore::OnAnyScoreUpdated.RemoveAll(&heard);
+    EXPECT_EQ(heard, (std::vector<std::string>{"team 4", "any", "team 10", "any"}));
+}
+
+TEST_F(TeamScoreTest, OnlyAPositiveLeadingScoreIsFirstAndTiesGoToTheEarlierTeam) {
+    struct Case {
+        int first, second;
+        bool firstLeads, secondLeads;
+    };
+    const Case cases[] = {{0, 0, false, false}, {10, 10, true, false}, {5, 20, false, true}, {0, 3, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " vs " << c.second);
+        product::DropArea& a = Area(character::CharacterTeam::TeamType::Team1);
+        product::DropArea& b = Area(character::CharacterTeam::TeamType::Team2);
+        ctx.Step(1);
+        if (c.first) Count(a, c.first);
+        if (c.second) Count(b, c.second);
+        EXPECT_EQ(a.TeamScore()->IsFirst(), c.firstLeads);
+        EXPECT_EQ(b.TeamScore()->IsFirst(), c.secondLeads);
+        a.Object().SetActive(false);
+        b.Object().SetActive(false);
+    }
+    EXPECT_TRUE(character::TeamScore::All.empty());
+}
+
+class ScoreDisplayTest : public TeamScoreTest {
+protected:
+    platform::RectTransform& Rect(const char* name, const glm::vec2& at, platform::SceneObject* parent = nullptr) {
+        platform::SceneObject& o = arena.World().CreateObject(name, parent);
+        auto& rect = o.AddComponent<platform::RectTransform>();
+        rect.SetAnchoredPosition(at);
+        return rect;
+    }
+    ui::TeamScoreItem& Item(character::TeamScore& score, const glm::vec2& at) {
+        arena.World().BeginBatch();
+        platform::RectTransform& rect = Rect("Item", at);
+        auto& item = rect.Object().AddComponent<ui::TeamScoreItem>();
+        item.m_TeamScore = &score;
+        item.m_PlayerName = &arena.World().CreateObject("Name", &rect.Object()).AddComponent<platform::TextLabel>();
+        item.m_PlayerScore = &arena.World().CreateObject("Score", &rect.Object()).AddComponent<platform::TextLabel>();
+        arena.World().EndBatch();
+        return item;
+    }
+};
+
+TEST_F(ScoreDisplayTest, ARowShowsTheTeamNameAndItsScore) {
+    product::DropArea& area = Area(character::CharacterTeam::TeamType::Team3);
+    ui::TeamScoreItem& item = Item(*area.GetComponent<character::TeamScore>(), {0.0f, 0.0f});
+    ctx.Step(1);
+    EXPECT_EQ(item.m_PlayerName->Text(), "Team3");
+    EXPECT_EQ(item.m_PlayerScore->Text(), "$ 0");
+    Count(area, 120);
+    EXPECT_EQ(item.m_PlayerScore->Text(), "$ 120");
+}
+
+TEST_F(ScoreDisplayTest, TheCounterKeepsTheActiveRowsAndSlidesThemIntoRankOrder) {
+    std::vector<product::DropArea*> areas;
+    std::vector<ui::TeamScoreItem*> items;
+    for (int i = 0; i < 4; ++i) {
+        areas.push_back(&Area(static_cast<character::CharacterTeam::TeamType>(i)));
+        items.push_back(&Item(*areas.back()->GetComponent<character::TeamScore>(), {500.0f, 0.0f}));
+    }
+    items[1]->Object().SetActive(false);
+    platform::SceneObject& counterObject = arena.World().CreateObject("Counter");
+    auto& counter = counterObject.AddComponent<ui::ScoreCounter>();
+    std::vector<platform::RectTransform*> slots;
+    for (int i = 0; i < 4; ++i) {
+        slots.push_back(&Rect("Slot", {0.0f, 300.0f - 100.0f * static_cast<float>(i)}));
+        counter.m_ScorePositions.emplace_back(slots.back());
+    }
+    for (ui::TeamScoreItem* item : items) counter.m_TeamScoreItem.emplace_back(item);
+    ctx.Step(2);
+
+    ASSERT_EQ(counter.m_TeamScoreItem.size(), 3u);
+    auto at = [](ui::TeamScoreItem* item) { return item->GetComponent<platform::RectTransform>()->Position(); };
+    EXPECT_EQ(at(items[0]), slots[0]->Position());
+    EXPECT_EQ(at(items[2]), slots[1]->Position());
+    EXPECT_EQ(at(items[3]), slots[2]->Position());
+
+    Count(*areas[3], 50);  // the last row takes the lead
+    ctx.Step(4);
+    const glm::vec3 midway = at(items[3]);
+    EXPECT_LT(midway.y, slots[0]->Position().y);
+    EXPECT_GT(midway.y, slots[2]->Position().y);
+    ctx.StepSeconds(0.6f);
+    EXPECT_EQ(at(items[3]), slots[0]->Position());
+    EXPECT_EQ(at(items[0]), slots[1]->Position());
+    EXPECT_EQ(at(items[2]), slots[2]->Position());
+}
+
+}  // namespace
+}  // namespace producttest
