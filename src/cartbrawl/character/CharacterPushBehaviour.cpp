@@ -16,6 +16,9 @@ namespace com::zarvo::cartbrawl::character {
 namespace {
 
 /// The index of the one layer in `mask` (its highest set bit), or -1 for an empty mask.
+/// Closer than this, pusher and target stand in the same spot.
+constexpr float c_SameSpotDistance = 1e-4f;
+
 int LayerOfMask(int mask) {
     if (mask <= 0) return -1;
     return std::bit_width(static_cast<unsigned>(mask)) - 1;
@@ -98,8 +101,9 @@ platform::Sequence CharacterPushBehaviour::DoBePushed(platform::Ref<CharacterPus
     if (platform::Rigidbody* b = body.Get(); b && pusher) {
         glm::vec3 d = GetTransform().Position() - pusher->GetTransform().Position();
         d.y = 0.0f;
+        // Solver noise of a few microns between bodies in one spot must not pick a side.
         const float length = glm::length(d);
-        d = length > 0.0f ? d / length : glm::vec3(0.0f);
+        d = length > c_SameSpotDistance ? d / length : glm::vec3(0.0f);
         b->AddForce(d * pusher->m_PushForce, platform::ForceMode::Impulse);
     }
     OnPushed.Invoke(pusher);
