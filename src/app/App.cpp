@@ -1,30 +1,104 @@
 #include "app/App.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string>
 
+#include "app/ContentFolder.h"
+#include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
 #include "platform/Platform.h"
 #include "platform/core/DataError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/data/Content.h"
+#include "platform/data/ContentValidator.h"
+#include "platform/data/ProjectSettingsLoader.h"
 
 namespace app {
+namespace {
+
+void Error(const std::string& line) { std::fprintf(stderr, "cartbrawl: %s\n", line.c_str()); }
+
+int Validate(const CommandLine& options) {
+    std::filesystem::path dir;
+    if (options.validateDir) {
+        dir = *options.validateDir;
+    } else {
+        const ContentFolder::Result content = ContentFolder::Resolve(options.contentDir);
+        if (content.dir.empty()) {
+            Error(content.error);
+            return 1;
+        }
+        dir = content.dir;
+    }
+    platform::Engine engine;
+    platform::InstallPlatform(engine);
+    com::zarvo::cartbrawl::InstallGame(engine);
+    const platform::ContentValidator::Report report = platform::ContentValidator::Validate(engine, dir);
+    for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!report.errors.empty()) {
+        std::fprintf(stderr, "cartbrawl: %zu error%s in %s\n", report.errors.size(), report.errors.size() == 1 ? "" : "s",
+                     dir.string().c_str());
+        return 1;
+    }
+    std::printf("%s: %d files checked, no errors\n", dir.string().c_str(), report.filesChecked);
+    return 0;
+}
+
+/// The build index `--scene` names: a scene name first, else a build index.
+int StartScene(const platform::SceneSource& scenes, const std::string& wanted) {
+    if (const int byName = scenes.IndexOf(wanted); byName >= 0) return byName;
+    int index = -1;
+    const char* end = wanted.data() + wanted.size();
+    const auto [ptr, ec] = std::from_chars(wanted.data(), end, index);
+    if (ec == std::errc() && ptr == end && index >= 0 && index < scenes.Count()) return index;
+    return -1;
+}
+
+}  // namespace
 
 int Run(const CommandLine& options) {
     try {
+        if (options.validate) return Validate(options);
+        const ContentFolder::Result content = ContentFolder::Resolve(options.contentDir);
+        if (content.dir.empty()) {
+            Error(content.error);
+            return 1;
+        }
+        if (options.listScenes) {
+            const platform::ProjectSettings settings = platform::ProjectSettingsLoader::Load(content.dir / "project.json");
+            for (std::size_t i = 0; i < settings.scenes.size(); ++i)
+                std::printf("%zu %s\n", i, settings.scenes[i].name.c_str());
+            return 0;
+        }
+
         platform::Engine engine;
         platform::InstallPlatform(engine);
         com::zarvo::cartbrawl::InstallGame(engine);
         if (options.seed) platform::Random::Seed(*options.seed);
-        if (!options.headless) {
-            std::fputs("cartbrawl: this build has no window yet; run with --headless\n", stderr);
+        platform::LoadContent(engine, content.dir);
+        const platform::SceneSource& scenes = *engine.GetSceneSource();
+        if (scenes.Count() == 0) {
+            Error("project.json lists no scenes");
             return 1;
         }
+        int start = 0;
+        if (options.scene) {
+            start = StartScene(scenes, *options.scene);
+            if (start < 0) {
+                Error("scene \"" + *options.scene + "\" is not in the build (see --list-scenes)");
+                return 1;
+            }
+        }
+        engine.RequestSceneLoad(start);
+
+        if (!options.headless) return RunWindowed(engine, options);
         const int frames = options.frames.value_or(600);
         for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
         return 0;
     } catch (const platform::DataError& e) {
-        std::fprintf(stderr, "cartbrawl: %s\n", e.what());
+        Error(e.what());
         return 1;
     }
 }

@@ -13,6 +13,7 @@ World* g_world = nullptr;
 }
 
 World::World() { g_world = this; }
+World::World(Detached) {}
 World::~World() {
     Clear();
     if (g_world == this) g_world = nullptr;

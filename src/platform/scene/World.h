@@ -16,6 +16,10 @@ class Component;
 class World {
 public:
     World();
+    /// A world that never becomes `Current()`: the content loaders build into one to
+    /// check data without touching the running scene.
+    struct Detached {};
+    explicit World(Detached);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

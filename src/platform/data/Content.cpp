@@ -1,0 +1,29 @@
+#include "platform/data/Content.h"
+
+#include "platform/core/DataError.h"
+#include "platform/core/Engine.h"
+#include "platform/data/ContentSceneSource.h"
+#include "platform/data/ProjectSettingsLoader.h"
+
+namespace platform {
+namespace {
+std::filesystem::path& CurrentDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+}  // namespace
+
+void LoadContent(Engine& engine, const std::filesystem::path& contentDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec))
+        throw DataError("content folder \"" + contentDir.string() + "\" does not exist");
+    ProjectSettings settings = ProjectSettingsLoader::Load(contentDir / "project.json");
+    auto scenes = settings.scenes;
+    engine.SetSettings(std::move(settings));
+    engine.SetSceneSource(std::make_unique<ContentSceneSource>(contentDir, std::move(scenes)));
+    CurrentDir() = contentDir;
+}
+
+const std::filesystem::path& ContentDir() { return CurrentDir(); }
+
+}  // namespace platform
