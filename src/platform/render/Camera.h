@@ -33,8 +33,8 @@ public:
     Ray ScreenPointToRay(const glm::vec2& screen) const;
 
     /// For a GL renderer: world to eye space (right-handed, looking down -z). The world is
-    /// left-handed (x right, y up, z forward), so this mirrors z: front faces that wind
-    /// clockwise in the world wind counter-clockwise on screen ...
+    /// left-handed (x right, y up, z forward), so this mirrors z and flips the winding of
+    /// triangles (cull the other face, or flip the front-face rule) ...
     glm::mat4 ViewMatrix() const;
     /// ... and eye space to clip space (GL conventions, depth -1..1).
     glm::mat4 ProjectionMatrix() const;
