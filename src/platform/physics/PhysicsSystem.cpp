@@ -27,7 +27,7 @@ PhysicsSystem* g_current = nullptr;
 // A resting contact flickers around distance 0; anything this close counts as touching,
 // and a trigger pair, once in, stays in until it is this far apart.
 constexpr btScalar kTouchDistance = 0.02f;
-constexpr int kJointSolverIterations = 30;
+constexpr int kJointSolverIterations = 60;
 constexpr float kSleepLinear = 0.15f;
 constexpr float kSleepAngular = 0.15f;
 
@@ -546,7 +546,7 @@ struct PhysicsSystem::Impl {
         c.setAngularLowerLimit(aLo);
         c.setAngularUpperLimit(aHi);
         for (int axis = 0; axis < 6; ++axis) {
-            c.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+            c.setParam(BT_CONSTRAINT_STOP_ERP, 0.95f, axis);
             c.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
         }
         c.setBounce(0, joint.m_LinearLimit.bounciness);
