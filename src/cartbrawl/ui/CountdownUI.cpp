@@ -23,7 +23,9 @@ platform::Sequence CountdownUI::CountdownSequence(int seconds, std::function<voi
             label->SetText(std::to_string(current));
             label->GetTransform().SetLocalScale(glm::vec3(1.0f));
         }
-        while (timeLeft > 0.0f) {
+        // A residue of float rounding is not time left: without the margin every second
+        // would last one frame too long.
+        while (timeLeft > 1e-4f) {
             timeLeft -= platform::Time::deltaTime();
             if (timeLeft <= 0.3f && m_DoScaleAnimation)
                 if (platform::TextLabel* label = m_CounterLabel.Get())
