@@ -136,6 +136,7 @@ struct PhysicsBodyState {
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
     int depth = 0;
+    glm::vec3 preStepVelocity{0.0f};  // what a first contact's impact speed is read from
     ObjectInfo info;
 };
 
@@ -677,6 +678,7 @@ struct PhysicsSystem::Impl {
         for (auto& bp : bodies) {
             PhysicsBodyState& b = *bp;
             Rigidbody& rb = *b.rb;
+            b.preStepVelocity = b.body ? ToGlm(b.body->getLinearVelocity()) : glm::vec3(0.0f);
             if (!b.body || b.kinematic) {
                 rb.m_pendingForce = rb.m_pendingTorque = rb.m_pendingTorqueImpulse = glm::vec3(0.0f);
                 continue;
@@ -928,8 +930,9 @@ void PhysicsSystem::PhysicsStep(float step) {
         if (!Alive(msg.a) || !Alive(msg.b) || !m.touching.count(msg.key)) continue;
         Rigidbody* ra = msg.a->AttachedRigidbody();
         Rigidbody* rb = msg.b->AttachedRigidbody();
-        const glm::vec3 va = ra ? ra->Velocity() : glm::vec3(0.0f);
-        const glm::vec3 vb = rb ? rb->Velocity() : glm::vec3(0.0f);
+        // Velocities from before the step: the impact, not what the solver left of it.
+        const glm::vec3 va = ra && ra->m_state ? ra->m_state->preStepVelocity : glm::vec3(0.0f);
+        const glm::vec3 vb = rb && rb->m_state ? rb->m_state->preStepVelocity : glm::vec3(0.0f);
         Collision toA{msg.b.Get(), rb, msg.point, msg.normalOnA, vb - va};
         SendToObject(msg.a->Object(), [&](Component& c) { c.OnCollisionEnter(toA); });
         if (!Alive(msg.a) || !Alive(msg.b)) continue;
