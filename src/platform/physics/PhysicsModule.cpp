@@ -48,7 +48,10 @@ void DecodeConstraints(Rigidbody& rb, const Json& v, LoadContext& ctx) {
     RigidbodyConstraints all = RigidbodyConstraints::None;
     const std::size_t n = JsonArraySize(v, ctx);
     for (std::size_t i = 0; i < n; ++i) {
-        FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        std::string index = std::to_string(i);
+        index.insert(index.begin(), '[');
+        index.push_back(']');
+        FieldScope scope(ctx, index);
         RigidbodyConstraints one = RigidbodyConstraints::None;
         DecodeEnum(one, JsonArrayAt(v, i), ctx, names);
         all = all | one;
