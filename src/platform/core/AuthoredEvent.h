@@ -16,6 +16,8 @@ namespace platform {
 /// authored constant argument.
 struct AuthoredCall {
     Ref<Component> target;
+    /// A listener on a scene object itself rather than a component: only "SetActive".
+    Ref<SceneObject> objectTarget;
     const MethodInfo* method = nullptr;
     bool hasConstant = false;
     std::any constant;
@@ -45,6 +47,10 @@ public:
     void Invoke(Args... args) const {
         const std::vector<AuthoredCall> calls = m_persistent;
         for (const AuthoredCall& call : calls) {
+            if (SceneObject* o = call.objectTarget.Get()) {
+                o->SetActive(std::any_cast<bool>(call.constant));
+                continue;
+            }
             Component* c = call.target.Get();
             if (!c || !call.method) continue;
             if (call.hasConstant) {

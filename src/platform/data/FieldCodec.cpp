@@ -116,8 +116,21 @@ void DecodeListeners(std::vector<AuthoredCall>& out, const Json& v, LoadContext&
         for (auto it = l.begin(); it != l.end(); ++it)
             if (it.key() != "ref" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
                 ctx.Fail("unknown listener key \"" + it.key() + "\"");
-        if (!l.contains("component") || !l["component"].is_string()) ctx.Fail("a listener needs \"component\"");
         if (!l.contains("method") || !l["method"].is_string()) ctx.Fail("a listener needs \"method\"");
+        if (!l.contains("component")) {
+            // Without a component the listener acts on the object: showing or hiding it.
+            if (l["method"] != "SetActive" || !l.contains("arg") || !l["arg"].is_boolean())
+                ctx.Fail("a listener without \"component\" can only call \"SetActive\" with true or false");
+            AuthoredCall& call = out[i];
+            call.hasConstant = true;
+            call.constant = l["arg"].get<bool>();
+            ctx.DeferReference(l, [&call](SceneObject& o, const TypeInfo*) -> std::string {
+                call.objectTarget = &o;
+                return {};
+            });
+            continue;
+        }
+        if (!l["component"].is_string()) ctx.Fail("a listener's \"component\" must be a type name");
         const std::string typeName = l["component"].get<std::string>();
         const std::string methodName = l["method"].get<std::string>();
         const TypeInfo* type = ctx.Registry().Find(typeName);

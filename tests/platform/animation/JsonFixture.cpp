@@ -18,8 +18,12 @@ void JsonFixture::Fail(std::string_view message) {
 void JsonFixture::DeferReference(const platform::Json&, std::function<std::string(platform::SceneObject&, const platform::TypeInfo*)>) {
     Fail("references are not available here");
 }
-platform::DataAsset& JsonFixture::LoadAsset(const platform::Json&) { Fail("assets are not available here"); }
-platform::Template& JsonFixture::LoadTemplate(const platform::Json&) { Fail("templates are not available here"); }
+platform::DataAsset& JsonFixture::LoadAsset(const platform::Json&) {
+    JsonFixture::Fail("assets are not available here");
+}
+platform::Template& JsonFixture::LoadTemplate(const platform::Json&) {
+    JsonFixture::Fail("templates are not available here");
+}
 const platform::TypeRegistry& JsonFixture::Registry() const { return platform::TypeRegistry::Global(); }
 
 void JsonFixture::WithJson(const std::string& text, const std::function<void(const platform::Json&)>& use) {

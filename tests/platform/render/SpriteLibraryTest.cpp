@@ -16,8 +16,9 @@ TEST(SpriteLibrary, EveryNamedSpriteDrawsOnATransparentGround) {
         int opaque = 0;
         for (std::size_t i = 3; i < bmp.rgba.size(); i += 4) opaque += bmp.rgba[i] == 255;
         EXPECT_GT(opaque, 48 * 32 / 10) << name << " draws something";
-        if (name != "square" && name != "rounded_rect")
+        if (name != "square" && name != "rounded_rect") {
             EXPECT_EQ(bmp.Pixel(0, 0) & 0xFF, 0u) << name << " leaves its corner clear";
+        }
     }
 }
 
