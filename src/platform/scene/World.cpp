@@ -31,6 +31,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::Register(Component& c) {
+    ++m_componentsVersion;
     m_components.push_back(&c);
     if (m_batchDepth > 0) {
         m_batch.push_back(&c);
@@ -159,6 +160,7 @@ void World::FlushDestroyed() {
         // Everything finalized leaves the dispatch lists in one pass, then is deleted.
         auto finalized = [](Component* c) { return c == nullptr || c->m_finalized; };
         std::erase_if(m_components, finalized);
+        ++m_componentsVersion;
         std::erase_if(m_startQueue, finalized);
         for (Component* c : comps) {
             SceneObject& owner = *c->m_object;
@@ -189,6 +191,7 @@ void World::Clear() {
     FlushDestroyed();
     m_objects.clear();
     m_components.clear();
+    ++m_componentsVersion;
     m_startQueue.clear();
 }
 

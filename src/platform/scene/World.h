@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -79,6 +82,12 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; null once destroyed
+    struct FindCache {
+        std::uint64_t version = ~0ull;
+        std::vector<std::pair<Component*, void*>> items;
+    };
+    mutable std::unordered_map<std::type_index, FindCache> m_findCache;
+    std::uint64_t m_componentsVersion = 0;
     std::vector<Component*> m_startQueue;
     std::vector<SceneObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
@@ -93,10 +102,19 @@ private:
 namespace platform {
 template <class T>
 std::vector<T*> World::FindAll() const {
+    // Systems ask every frame; the matches are kept until a component is added or removed.
+    FindCache& cache = m_findCache[std::type_index(typeid(T))];
+    if (cache.version != m_componentsVersion) {
+        cache.items.clear();
+        for (Component* c : m_components)
+            if (c && !c->IsDestroyed())
+                if (T* t = dynamic_cast<T*>(c)) cache.items.push_back({c, t});
+        cache.version = m_componentsVersion;
+    }
     std::vector<T*> out;
-    for (Component* c : m_components)
-        if (c && !c->IsDestroyed())
-            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(cache.items.size());
+    for (const auto& [component, typed] : cache.items)
+        if (!component->IsDestroyed()) out.push_back(static_cast<T*>(typed));
     return out;
 }
 }  // namespace platform

@@ -55,6 +55,7 @@ struct Character {
 }  // namespace
 
 TEST(ContentControllers, DeclareTheParametersTheGameWrites) {
+    test::SceneTestContext ctx;  // registers the types the loader needs
     AnimatorController& character = Load("Character");
     for (const char* p : {"Speed", "SpeedMultiplier", "Carrying", "IsFalling", "FallFront", "Push", "IntroAnimation", "Intro",
                           "StartTime", "Angry"})
