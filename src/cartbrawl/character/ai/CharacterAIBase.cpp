@@ -33,7 +33,8 @@ void CharacterAIBase::SetUp() {
     if (!agent) platform::Log::Error("CharacterAIBase \"" + Object().Name() + "\" has no NavMeshAgent");
     if (const auto* movement = GetComponent<characterio::CharacterIOMovement>(); movement && agent) {
         agent->SetSpeed(movement->MaxSpeed());
-        agent->SetAngularSpeed(movement->RotationSpeed());
+        // The mover turns in radians per second, the agent in degrees per second.
+        agent->SetAngularSpeed(glm::degrees(movement->RotationSpeed()));
     }
 
     if (character::CharacterPushBehaviour* push = m_PushBehaviour.Get()) {
