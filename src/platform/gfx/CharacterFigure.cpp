@@ -1,6 +1,7 @@
 #include "platform/gfx/CharacterFigure.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,10 +70,13 @@ CharacterPose CharacterFigure::Advance(const CharacterPoseInput& in, float dt) {
     if (falling) m_fallTime += dt;
     m_wasFalling = falling;
 
-    // Running: the stride quickens and widens with the share of full speed.
-    const float run = in.speedMultiplier > 0.0f ? std::clamp(in.speedMultiplier, 0.0f, 1.0f) : std::clamp(in.speed / 4.0f, 0.0f, 1.0f);
-    const float cadence = 1.1f + 1.4f * std::clamp(std::max(in.speedMultiplier, run), 0.0f, 2.0f);
-    if (run > 0.01f) m_runPhase = std::fmod(m_runPhase + dt * glm::two_pi<float>() * cadence, glm::two_pi<float>());
+    // Running: the animator's run states say when; without a clip, the speed does. The
+    // stride quickens and widens with the share of full speed.
+    const bool running = in.clip.empty() ? in.speed > 0.05f : Has(in.clip, "run");
+    const float share = in.speedMultiplier > 0.0f ? in.speedMultiplier : in.speed / 4.0f;
+    const float run = running ? std::clamp(share, 0.35f, 1.0f) : 0.0f;
+    const float cadence = 1.1f + 1.4f * std::clamp(share, 0.0f, 2.0f);
+    if (run > 0.0f) m_runPhase = std::fmod(m_runPhase + dt * glm::two_pi<float>() * cadence, glm::two_pi<float>());
     else m_runPhase = 0.0f;
 
     CharacterPose p;
@@ -91,6 +95,14 @@ CharacterPose CharacterFigure::Advance(const CharacterPoseInput& in, float dt) {
         p.headPitch = (in.fallFront ? -20.0f : 20.0f) * t;
         return p;
     }
+    if (Has(in.clip, "getup")) {
+        // Back up from lying on the front or the back.
+        const float t = 1.0f - Smooth(in.phase);
+        p.pitch = (Has(in.clip, "front") ? 90.0f : -90.0f) * t;
+        p.offset.y = 0.3f * t;
+        p.armSpread[0] = p.armSpread[1] = 8.0f + 40.0f * t;
+        return p;
+    }
     if (Has(in.clip, "push")) {
         // Wind up quickly to the hit, then ease back.
         const float ph = std::clamp(in.phase, 0.0f, 1.0f);
@@ -103,8 +115,12 @@ CharacterPose CharacterFigure::Advance(const CharacterPoseInput& in, float dt) {
         p.legSwing[1] = -22.0f * k;
         return p;
     }
-    if (in.intro) {
-        switch (std::clamp(in.introPose, 0, 2)) {
+    const bool introClip = Has(in.clip, "intro");
+    if (in.intro || introClip) {
+        // The pose the clip names ("Intro1".."Intro3"), else the chosen number.
+        int which = in.introPose;
+        if (introClip && !in.clip.empty() && std::isdigit(static_cast<unsigned char>(in.clip.back()))) which = in.clip.back() - '1';
+        switch (std::clamp(which, 0, 2)) {
         case 0:  // waving with the right arm
             p.armSwing[1] = 160.0f;
             p.armSpread[1] = 25.0f + 20.0f * std::sin(m_clock * 9.0f);
@@ -141,7 +157,7 @@ CharacterPose CharacterFigure::Advance(const CharacterPoseInput& in, float dt) {
         p.lean = 12.0f * run;
         p.offset.y = 0.07f * run * std::abs(std::cos(m_runPhase));
     }
-    if (in.carrying) {
+    if (in.carrying || Has(in.clip, "carry")) {
         // The stack is held up over the head.
         p.armSwing[0] = p.armSwing[1] = 168.0f;
         p.armSpread[0] = p.armSpread[1] = 14.0f;

@@ -18,7 +18,8 @@ struct CharacterPoseInput {
     bool intro = false;            // "Intro": an intro pose is held
     int introPose = 0;             // "IntroAnimation", 0..2
     bool angry = false;            // "Angry": the angry idle
-    /// The clip playing, lower case ("push", "fall_front", ...), and where in it (0..1).
+    /// The clip playing, lower case ("run", "push", "fallfront", "getupback", "intro2", ...),
+    /// and where in it (0..1). Empty when there is no animator state to go by.
     std::string clip;
     float phase = 0.0f;
 };

@@ -19,8 +19,8 @@ struct DrawList {
         glm::vec4 clearColor{0.53f, 0.74f, 0.92f, 1.0f};
         /// Direction the light travels (from the sun towards the ground).
         glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
-        glm::vec3 lightColor{0.85f, 0.82f, 0.76f};
-        glm::vec3 ambient{0.42f, 0.45f, 0.52f};
+        glm::vec3 lightColor{0.76f, 0.73f, 0.67f};
+        glm::vec3 ambient{0.40f, 0.42f, 0.48f};
     };
     struct Mesh {
         PrimitiveShape shape;

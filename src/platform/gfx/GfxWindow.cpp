@@ -63,9 +63,28 @@ std::unique_ptr<GfxWindow> GfxWindow::Open(const WindowOptions& options, std::st
     // Touch is read from finger events; synthesised mouse events would double every tap.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // With no display SDL falls back to its offscreen driver, and the game would play
+    // unseen; that driver is for those who ask for it (SDL_VIDEODRIVER=offscreen).
+    const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool asked = askedDriver && *askedDriver;
+#if defined(__linux__) && !defined(__ANDROID__)
+    const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!asked && !x11 && !wayland) {
+        error = "no display available (DISPLAY is not set); run with --headless, or under xvfb-run";
+        return nullptr;
+    }
+    // Try only the display that is named, so a dead one fails with one clear reason.
+    if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("no display available ({}); run with --headless, or under xvfb-run",
                             SDL_GetError());
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!asked && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display available; run with --headless, or under xvfb-run";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();

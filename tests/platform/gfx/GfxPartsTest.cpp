@@ -169,6 +169,40 @@ TEST(CharacterFigure, RunCycleAlternatesTheLegsAndScalesWithSpeed) {
     EXPECT_EQ(range(CharacterPoseInput{}, standingSteps), 0.0f);
 }
 
+TEST(CharacterFigure, TheAnimatorsStateDecidesBetweenIdleAndRun) {
+    // A character standing still keeps its default multiplier: the idle state shows no stride.
+    CharacterPoseInput idle;
+    idle.speedMultiplier = 1.0f;
+    idle.clip = "idle";
+    CharacterFigure a;
+    EXPECT_EQ(PoseAfter(a, idle, 0.5f).legSwing[0], 0.0f);
+    CharacterPoseInput run = idle;
+    run.clip = "carryrun";
+    run.speed = 3.0f;
+    CharacterFigure b;
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) widest = std::max(widest, std::abs(b.Advance(run, 1.0f / 60.0f).legSwing[0]));
+    EXPECT_GT(widest, 30.0f);
+    const auto l = CharacterFigure::Locate(b.Advance(run, 1.0f / 60.0f));
+    for (const auto& hand : l.hands) EXPECT_GT(hand.y, l.headTop.y);  // the carry clip holds the stack up
+}
+
+TEST(CharacterFigure, GetsUpFromLying) {
+    for (const char* clip : {"getupfront", "getupback"}) {
+        SCOPED_TRACE(clip);
+        CharacterFigure f;
+        CharacterPoseInput in;
+        in.clip = clip;
+        in.phase = 0.0f;
+        const auto lying = CharacterFigure::Locate(f.Advance(in, 0.016f));
+        in.phase = 1.0f;
+        const auto up = CharacterFigure::Locate(f.Advance(in, 0.016f));
+        EXPECT_LT(lying.headTop.y, 0.8f);
+        EXPECT_GT(lying.headTop.z * (clip[5] == 'f' ? 1.0f : -1.0f), 1.5f);
+        EXPECT_NEAR(up.headTop.y, CharacterFigure::c_Height, 0.1f);
+    }
+}
+
 TEST(CharacterFigure, FallsFrontOrBackThenLies) {
     struct Case {
         bool front;
