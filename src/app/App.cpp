@@ -14,6 +14,9 @@
 #include "platform/data/Content.h"
 #include "platform/data/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace app {
 namespace {
@@ -72,6 +75,13 @@ int Run(const CommandLine& options) {
                 std::printf("%zu %s\n", i, settings.scenes[i].name.c_str());
             return 0;
         }
+
+        // What the game writes (progress, analytics) lives in the data folder.
+        const auto dataDir = platform::DataFolder::Open(options.dataDir);
+        if (!dataDir) return 1;
+        platform::PreferenceStore::OpenInstance(*dataDir);
+        platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
+        platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());
 
         platform::Engine engine;
         platform::InstallPlatform(engine);
