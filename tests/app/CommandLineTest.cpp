@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string output;  // stdout and stderr together
+};
+
+Result RunCartbrawl(const std::string& args) {
+    const std::string cmd = std::string(CARTBRAWL_TEST_BINARY_DIR) + "/src/app/cartbrawl " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
+    const int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(CommandLine, BadOptionsGetOneClearLineAndExitCodeTwo) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (const Case c : {Case{"--bogus", "unknown option \"--bogus\""}, Case{"--frames", "--frames needs a value"},
+                         Case{"--frames ten", "\"ten\" is not"}, Case{"--frames 0", "\"0\" is not"},
+                         Case{"--seed -3", "\"-3\" is not"}, Case{"--screenshot x.png", "--screenshot needs --frame N"}}) {
+        SCOPED_TRACE(c.args);
+        const Result r = RunCartbrawl(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const Result r = RunCartbrawl("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--content", "--validate", "--list-scenes",
+                               "--scene", "--screenshot", "--frame", "--autoplay", "--matches"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, HeadlessRunUsesTheDataFolderItIsGiven) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cartbrawl-cli-" + std::to_string(::getpid())) / "nested";
+    std::filesystem::remove_all(dir.parent_path());
+    const Result r = RunCartbrawl("--headless --frames 600 --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(CommandLine, AnUnknownSceneIsAClearError) {
+    const Result r = RunCartbrawl("--headless --frames 1 --scene \"No Such Level\" --data-dir /tmp");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("scene \"No Such Level\" is not in the build"), std::string::npos) << r.output;
+}
+
+}  // namespace
