@@ -207,6 +207,8 @@ std::vector<unsigned char> GfxWindow::ReadPixels() const {
     return pixels;
 }
 
+void GfxWindow::Finish() { glFinish(); }
+
 void GfxWindow::Present() {
     const FrameTarget& t = m_impl->target;
     const glm::ivec2 d = m_impl->Drawable();

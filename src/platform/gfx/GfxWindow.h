@@ -58,6 +58,8 @@ public:
     void BeginFrame();
     /// The current frame's pixels, top row first, RGBA with alpha 255. Call before `Present`.
     std::vector<unsigned char> ReadPixels() const;
+    /// Waits until the GPU has finished every command so far (timing).
+    void Finish();
     /// Copies the frame to the window and swaps buffers.
     void Present();
 

@@ -2,6 +2,7 @@
 // Runs under Xvfb or SDL's offscreen driver; without a display it fails, never skips.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +13,8 @@
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"
 #include "platform/gfx/Screenshot.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
@@ -291,6 +294,80 @@ TEST_F(GfxRenderTest, WorldTextFacesAlongItsObject) {
     int edge = 0;
     for (int dx = -120; dx <= 120; ++dx) edge += At(side, {c.x + dx, c.y}).r > 200 ? 1 : 0;
     EXPECT_LT(edge, 6);
+}
+
+
+// Records what the application hears of pausing.
+class PauseRecorder : public Component {
+public:
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+void PushWindowEvent(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    SDL_PushEvent(&e);
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+TEST_F(GfxRenderTest, MinimisingPausesTheApplicationAndRestoringResumesIt) {
+    auto& recorder = Object("Recorder", {}).AddComponent<PauseRecorder>();
+    EXPECT_TRUE(m_gfx->PumpEvents(nullptr));
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(m_gfx->PumpEvents(nullptr));
+    EXPECT_TRUE(m_gfx->Paused());
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // said twice, heard once
+    m_gfx->PumpEvents(nullptr);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    m_gfx->PumpEvents(nullptr);
+    EXPECT_FALSE(m_gfx->Paused());
+    EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(m_gfx->PumpEvents(nullptr));
+}
+
+TEST_F(GfxRenderTest, MouseDragIsTheFingerWithTheOriginAtTheBottomLeft) {
+    auto* input = ctx.Engine().FindSystem<InputSystem>();
+    ASSERT_NE(input, nullptr);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    m_gfx->PumpEvents(&input->Scripted());
+    ctx.Step(1);
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(100, 960 - 200));
+    PushMouse(SDL_MOUSEMOTION, 150, 300);
+    m_gfx->PumpEvents(&input->Scripted());
+    ctx.Step(1);
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_TRUE(Input::GetPointer());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(150, 960 - 300));
+    PushMouse(SDL_MOUSEBUTTONUP, 160, 310);
+    m_gfx->PumpEvents(&input->Scripted());
+    ctx.Step(1);
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_FALSE(Input::GetPointer());
+    // While a bot plays, the window keeps its mouse to itself.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    m_gfx->PumpEvents(nullptr);
+    ctx.Step(1);
+    EXPECT_FALSE(Input::GetPointerDown());
 }
 
 }  // namespace
