@@ -90,53 +90,42 @@ bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
     return it != m_byId.end() && !it->second->stopped && !it->second->finished;
 }
 
-void SequenceScheduler::ResumeUpdatePhase(std::uint64_t frame, double time) {
-    m_frame = frame;
+template <class Due>
+void SequenceScheduler::ResumeWhere(Due due) {
     ++m_depth;
+    // Only records that existed when the pass began: a sequence started or re-parked
+    // during the pass waits for the next one.
     const std::size_t n = m_records.size();
     for (std::size_t i = 0; i < n; ++i) {
         SequenceRecord* r = m_records[i].get();
         if (!r || r->finished || r->stopped || r->running) continue;
-        bool due = false;
-        switch (r->wait) {
-            case WaitKind::Seconds: due = frame > r->stamp && time + kTimeEpsilon >= r->resumeAt; break;
-            case WaitKind::NextFrame: due = frame > r->stamp; break;
-            case WaitKind::Until: due = frame > r->stamp && r->predicate(); break;
-            case WaitKind::While: due = frame > r->stamp && !r->predicate(); break;
-            default: break;
-        }
-        if (due) Resume(*r);
+        if (due(*r)) Resume(*r);
     }
     --m_depth;
     if (m_depth == 0) Compact();
+}
+
+void SequenceScheduler::ResumeUpdatePhase(std::uint64_t frame, double time) {
+    m_frame = frame;
+    ResumeWhere([frame, time](SequenceRecord& r) {
+        switch (r.wait) {
+            case WaitKind::Seconds: return frame > r.stamp && time + kTimeEpsilon >= r.resumeAt;
+            case WaitKind::NextFrame: return frame > r.stamp;
+            case WaitKind::Until: return frame > r.stamp && r.predicate();
+            case WaitKind::While: return frame > r.stamp && !r.predicate();
+            default: return false;
+        }
+    });
 }
 
 void SequenceScheduler::ResumeEndOfFrame(std::uint64_t frame) {
     m_frame = frame;
-    ++m_depth;
-    const std::size_t n = m_records.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SequenceRecord* r = m_records[i].get();
-        if (!r || r->finished || r->stopped || r->running) continue;
-        // a wait begun during this pass is a newer record or parked after its turn,
-        // so it belongs to the next frame's end
-        if (r->wait == WaitKind::EndOfFrame && r->stamp <= frame) Resume(*r);
-    }
-    --m_depth;
-    if (m_depth == 0) Compact();
+    ResumeWhere([frame](SequenceRecord& r) { return r.wait == WaitKind::EndOfFrame && r.stamp <= frame; });
 }
 
 void SequenceScheduler::ResumePhysicsStep(std::uint64_t step) {
     m_step = step;
-    ++m_depth;
-    const std::size_t n = m_records.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SequenceRecord* r = m_records[i].get();
-        if (!r || r->finished || r->stopped || r->running) continue;
-        if (r->wait == WaitKind::PhysicsStep && step > r->stamp) Resume(*r);
-    }
-    --m_depth;
-    if (m_depth == 0) Compact();
+    ResumeWhere([step](SequenceRecord& r) { return r.wait == WaitKind::PhysicsStep && step > r.stamp; });
 }
 
 void SequenceScheduler::Compact() {

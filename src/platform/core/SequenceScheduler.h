@@ -55,6 +55,8 @@ public:
 
 private:
     void Resume(SequenceRecord& record);
+    template <class Due>
+    void ResumeWhere(Due due);
     void Retire(SequenceRecord& record);
     void Compact();
 
