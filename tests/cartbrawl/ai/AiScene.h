@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "cartbrawl/character/Character.h"
+#include "cartbrawl/product/ProductGrabber.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
 #include "platform/data/SceneData.h"
@@ -94,6 +96,11 @@ public:
         T* c = Object(id).GetComponent<T>();
         if (!c) ADD_FAILURE() << "object " << id << " lacks the component";
         return c;
+    }
+    /// The grabber of the character placed as `id` (it sits on a child object).
+    com::zarvo::cartbrawl::product::ProductGrabber* GrabberOf(int id) {
+        auto* character = Get<com::zarvo::cartbrawl::character::Character>(id);
+        return character ? character->ProductGrabber() : nullptr;
     }
     glm::vec3 Position(int id) { return Object(id).GetTransform().Position(); }
     float Now() { return static_cast<float>(ctx.Engine().GameTime()); }
