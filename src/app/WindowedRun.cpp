@@ -9,6 +9,7 @@
 #if CARTBRAWL_HAVE_GFX
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"
+#include "platform/gfx/SdlHaptics.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/input/InputSystem.h"
 #endif
@@ -43,6 +44,11 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options) {
         return 1;
     }
     ShutdownGuard guard{gfx};
+    // A device that can rumble vibrates for real; otherwise vibrations stay recorded.
+    if (auto rumble = platform::SdlHaptics::OpenFirst()) platform::Haptics::SetBackend(std::move(rumble));
+    struct HapticsReset {  // the device closes before SDL shuts down
+        ~HapticsReset() { platform::Haptics::SetBackend(nullptr); }
+    } hapticsReset;
 
     // The mouse is the finger, unless the bot plays through the same pointer.
     auto* input = engine.FindSystem<platform::InputSystem>();
