@@ -5,6 +5,7 @@
 #include "cartbrawl/ui/BuffUI.h"
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
+#include "cartbrawl/ui/MatchEndPanel.h"
 #include "cartbrawl/ui/UpgradeButton.h"
 #include "cartbrawl/ui/WalletUI.h"
 #include "cartbrawl/data/UpgradeData.h"
@@ -56,6 +57,7 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
         .Method("UpdateLevel", &UpgradeButton::UpdateLevel)
         .Method("UpdateCoin", &UpgradeButton::UpdateCoin);
     registry.Component<WalletUI>("WalletUI").Field("m_CurrencyValue", &WalletUI::m_CurrencyValue);
+    MatchEndPanel::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

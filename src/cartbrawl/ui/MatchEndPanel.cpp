@@ -1,0 +1,59 @@
+#include "cartbrawl/ui/MatchEndPanel.h"
+
+#include <string>
+
+#include "cartbrawl/character/Character.h"
+#include "cartbrawl/character/CharacterPlayer.h"
+#include "cartbrawl/character/CharacterTeam.h"
+#include "cartbrawl/product/TeamScore.h"
+#include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/TextLabel.h"
+
+namespace com::zarvo::cartbrawl::ui {
+
+void MatchEndPanel::Register(platform::TypeRegistry& registry) {
+    registry.Component<MatchEndPanel>("MatchEndPanel")
+        .Field("m_Content", &MatchEndPanel::m_Content)
+        .Field("m_Title", &MatchEndPanel::m_Title)
+        .Field("m_Score", &MatchEndPanel::m_Score)
+        .Method("Show", &MatchEndPanel::Show)
+        .Method("Hide", &MatchEndPanel::Hide);
+}
+
+character::TeamScore* MatchEndPanel::PlayerTeamScore() {
+    const character::CharacterTeam* team = nullptr;
+    for (character::Character* c : character::Character::All)
+        if (dynamic_cast<character::CharacterPlayer*>(c) && c->CharacterTeam()) {
+            team = c->CharacterTeam();
+            break;
+        }
+    if (!team) return nullptr;
+    // Teams are compared by kind, as everywhere else in the game: two assets of one kind
+    // are one team.
+    for (character::TeamScore* score : character::TeamScore::All)
+        if (score->CharacterTeam() && score->CharacterTeam()->Type() == team->Type()) return score;
+    return nullptr;
+}
+
+void MatchEndPanel::Show() {
+    int score = 0;
+    if (const character::TeamScore* teamScore = PlayerTeamScore()) score = teamScore->Score();
+    else platform::Log::Error("[MatchEndPanel] no team score of the player's character; showing 0");
+    if (auto* title = m_Title.Get()) title->SetText(c_Title);
+    if (auto* label = m_Score.Get()) label->SetText("$ " + std::to_string(score));
+    if (auto* content = m_Content.Get()) content->SetActive(true);
+    else platform::Log::Error("[MatchEndPanel] no content to show");
+}
+
+void MatchEndPanel::Hide() {
+    if (auto* content = m_Content.Get()) content->SetActive(false);
+}
+
+bool MatchEndPanel::IsShown() const {
+    const auto* content = m_Content.Get();
+    return content && content->ActiveInHierarchy();
+}
+
+}  // namespace com::zarvo::cartbrawl::ui
