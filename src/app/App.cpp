@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/ContentFolder.h"
 #include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
@@ -14,6 +15,7 @@
 #include "platform/data/Content.h"
 #include "platform/data/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
+#include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/PreferenceStore.h"
@@ -103,6 +105,15 @@ int Run(const CommandLine& options) {
         }
         engine.RequestSceneLoad(start);
 
+        if (options.autoplay) {
+            platform::InputSystem* input = engine.FindSystem<platform::InputSystem>();
+            if (!input) {
+                Error("--autoplay needs the input system");
+                return 1;
+            }
+            AutoplayBot& bot = AutoplayBot::Install(engine, input->Scripted(), options.seed.value_or(0));
+            if (options.headless) return bot.PlayHeadless(start, options.matches.value_or(1), options.frames);
+        }
         if (!options.headless) return RunWindowed(engine, options);
         const int frames = options.frames.value_or(600);
         for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);

@@ -1,0 +1,395 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "cartbrawl/character/Character.h"
+#include "cartbrawl/character/CharacterPlayer.h"
+#include "cartbrawl/character/CharacterPushBehaviour.h"
+#include "cartbrawl/character/CharacterTeam.h"
+#include "cartbrawl/core/GameController.h"
+#include "cartbrawl/product/DropArea.h"
+#include "cartbrawl/product/GrabbableProduct.h"
+#include "cartbrawl/product/ProductGrabber.h"
+#include "cartbrawl/product/TeamScore.h"
+#include "platform/core/Engine.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/input/ScriptedPointer.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+namespace app {
+
+namespace ch = com::zarvo::cartbrawl::character;
+namespace pr = com::zarvo::cartbrawl::product;
+
+namespace {
+
+// How the bot plays; a person's habits rather than game rules.
+constexpr float kDragRadius = 120.0f;     // pixels between the press and the finger
+constexpr float kDirectApproach = 1.5f;   // metres: from here on it heads straight for the target
+constexpr float kStealMargin = 4.0f;      // a carrier this much further than a product is still worth it
+constexpr int kFullEnough = 4;            // products carried before it heads home regardless
+constexpr float kTopUpReach = 5.0f;       // metres a carrying bot detours for one more product
+constexpr float kStuckWindow = 1.0f;      // seconds ...
+constexpr float kStuckDistance = 0.3f;    // ... in which it must get this far
+constexpr float kDodgeSeconds = 0.4f;
+constexpr float kRetapSeconds = 5.0f;     // a start tap that started nothing is tried again
+constexpr float kLeadSeconds = 0.3f;      // aim where a running rival will be
+
+glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+
+glm::vec3 FlatDirection(const glm::vec3& v) {
+    const glm::vec3 f = Flat(v);
+    const float length = glm::length(f);
+    return length > 1e-4f ? f / length : glm::vec3(0.0f);
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            out += fmt::format("\\u{:04x}", static_cast<int>(static_cast<unsigned char>(c)));
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+/// A button the pointer can press now.
+bool Pressable(const platform::Button& button) {
+    return button.IsActiveAndEnabled() && button.Interactable() && button.Object().GetComponent<platform::RectTransform>();
+}
+
+bool Calls(const platform::Button& button, const std::string& method) {
+    return std::any_of(button.m_OnClick.Persistent().begin(), button.m_OnClick.Persistent().end(),
+                       [&](const platform::AuthoredCall& call) { return call.method && call.method->name == method; });
+}
+
+}  // namespace
+
+std::string AutoplayBot::Result::Json(double wallSeconds) const {
+    std::string scoresText;
+    for (const auto& [team, score] : scores) {
+        if (!scoresText.empty()) scoresText += ", ";
+        scoresText += fmt::format("\"{}\": {}", Escaped(team), score);
+    }
+    const std::string winnerText = winner ? "\"" + Escaped(*winner) + "\"" : "null";
+    return fmt::format(
+        "{{\"scene\": \"{}\", \"seed\": {}, \"scores\": {{{}}}, \"player_team\": \"{}\", \"winner\": {}, "
+        "\"sim_seconds\": {:.2f}, \"wall_seconds\": {:.3f}}}",
+        Escaped(scene), seed, scoresText, Escaped(playerTeam), winnerText, simSeconds, wallSeconds);
+}
+
+AutoplayBot& AutoplayBot::Install(platform::Engine& engine, platform::ScriptedPointer& pointer, std::uint64_t seed) {
+    auto bot = std::make_unique<AutoplayBot>(engine, pointer, seed);
+    return static_cast<AutoplayBot&>(engine.AddSystem(std::move(bot)));
+}
+
+AutoplayBot::AutoplayBot(platform::Engine& engine, platform::ScriptedPointer& pointer, std::uint64_t seed)
+    : m_engine(engine),
+      m_pointer(pointer),
+      m_seed(seed),
+      m_rng(seed * 6364136223846793005ull + 1442695040888963407ull),
+      m_since(std::chrono::steady_clock::now()) {}
+
+AutoplayBot::~AutoplayBot() = default;
+
+void AutoplayBot::Reset() {
+    m_hooked = false;
+    m_started = false;
+    m_finished = false;
+    m_startTapped = false;
+    m_tapRelease = -1;
+    m_retapTimer = 0.0f;
+    m_guideHasTarget = false;
+    m_dodgeTime = 0.0f;
+    m_progressTime = 0.0f;
+    if (m_dragging) m_pointer.Release();
+    m_dragging = false;
+}
+
+void AutoplayBot::OnSceneLoaded() {
+    // The old scene's controller, guide and banner are gone; hook the new one.
+    m_hooked = false;
+    m_guideHasTarget = false;
+}
+
+void AutoplayBot::Hook() {
+    com::zarvo::cartbrawl::core::GameController* controller = com::zarvo::cartbrawl::core::GameController::Instance();
+    if (!controller) return;
+    controller->OnGameStart.AddListener(this, [this] { m_started = true; });
+    controller->OnGameEnd.AddListener(this, [this] { Finish(); });
+    m_hooked = true;
+}
+
+ch::CharacterPlayer* AutoplayBot::Player() const {
+    for (ch::Character* c : ch::Character::All)
+        if (auto* player = dynamic_cast<ch::CharacterPlayer*>(c)) return player;
+    return nullptr;
+}
+
+void AutoplayBot::Finish() {
+    if (m_finished) return;
+    m_finished = true;
+    Idle();
+    m_result = Result{};
+    m_result.scene = m_engine.ActiveSceneName();
+    m_result.seed = m_seed;
+    m_result.simSeconds = m_engine.GameTime();
+    int best = 0;
+    for (const ch::TeamScore* score : ch::TeamScore::All) {
+        if (!score->CharacterTeam()) continue;
+        const std::string team(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()));
+        const int value = score->Score();
+        m_result.scores[team] = value;
+        // Ties go to the team registered first, as the crown does.
+        if (value > best) {
+            best = value;
+            m_result.winner = team;
+        }
+    }
+    if (const ch::CharacterPlayer* player = Player(); player && player->CharacterTeam())
+        m_result.playerTeam = std::string(ch::CharacterTeam::TypeName(player->CharacterTeam()->Type()));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_since).count();
+    const std::string line = m_result.Json(wall);
+    ShowResult(line);
+    if (m_printWhenDone) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+}
+
+int AutoplayBot::PlayHeadless(int scene, int matches, std::optional<int> maxFrames) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    const int limit = maxFrames.value_or(20 * 60 * 60);
+    m_printWhenDone = false;
+    for (int match = 0; match < matches; ++match) {
+        if (match > 0) {
+            Reset();
+            m_engine.RequestSceneLoad(scene);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        int frame = 0;
+        while (!m_finished && frame < limit) {
+            m_engine.Frame(kFrame);
+            ++frame;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!m_finished) {
+            std::fprintf(stderr, "cartbrawl: the match on \"%s\" did not end within %d frames\n",
+                         m_engine.ActiveSceneName().c_str(), limit);
+            return 1;
+        }
+        std::printf("%s\n", m_result.Json(wall).c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+void AutoplayBot::ShowResult(const std::string& line) {
+    platform::World& world = m_engine.GetWorld();
+    if (platform::SceneObject* old = m_banner.Get()) world.Destroy(*old);
+    platform::SceneObject& canvasObject = world.CreateObject("AutoplayResult");
+    auto& canvas = canvasObject.AddComponent<platform::Canvas>();
+    canvas.m_SortingOrder = 1000;
+    platform::SceneObject& textObject = world.CreateObject("Line", &canvasObject);
+    auto& rect = textObject.AddComponent<platform::RectTransform>();
+    rect.m_AnchorMin = {0.0f, 0.0f};
+    rect.m_AnchorMax = {1.0f, 0.0f};
+    rect.m_Pivot = {0.5f, 0.0f};
+    rect.m_SizeDelta = {-20.0f, 200.0f};
+    rect.m_AnchoredPosition = {0.0f, 20.0f};
+    auto& label = textObject.AddComponent<platform::TextLabel>();
+    label.SetFontSize(16.0f);
+    label.SetText(line);
+    m_banner = &canvasObject;
+}
+
+bool AutoplayBot::TapButtonCalling(const std::string& method) {
+    for (platform::Button* button : m_engine.GetWorld().FindAll<platform::Button>()) {
+        if (!Pressable(*button) || !Calls(*button, method)) continue;
+        Tap(button->Object().GetComponent<platform::RectTransform>()->ScreenRectangle().Center());
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::Tap(const glm::vec2& screen) {
+    if (m_dragging) m_pointer.Release();
+    m_dragging = false;
+    m_pointer.MoveTo(screen);
+    m_pointer.Press(screen);
+    m_tapRelease = 1;
+}
+
+void AutoplayBot::Idle() {
+    if (m_dragging) m_pointer.Release();
+    m_dragging = false;
+    m_progressTime = 0.0f;
+}
+
+glm::vec3 AutoplayBot::PathDirection(const glm::vec3& from, const glm::vec3& target) {
+    const glm::vec3 direct = FlatDirection(target - from);
+    platform::SceneObject* guideObject = m_guide.Get();
+    if (!guideObject) {
+        guideObject = &m_engine.GetWorld().CreateObject("AutoplayGuide");
+        auto& agent = guideObject->AddComponent<platform::NavMeshAgent>();
+        agent.SetRadius(0.3f);
+        agent.SetSpeed(5.0f);
+        agent.SetAcceleration(1000.0f);
+        agent.SetAngularSpeed(3600.0f);
+        guideObject->GetTransform().SetPosition(from);
+        m_guide = guideObject;
+        m_guideHasTarget = false;
+    }
+    auto* agent = guideObject->GetComponent<platform::NavMeshAgent>();
+    glm::vec3 way = direct;
+    if (agent && agent->IsOnNavMesh() && m_guideHasTarget && glm::length(Flat(target - from)) > kDirectApproach) {
+        // The guide stood where the character stands and set off along its path.
+        const glm::vec3 step = FlatDirection(agent->Velocity());
+        if (glm::length(step) > 0.0f && glm::distance(m_guideTarget, target) < 1.0f) way = step;
+    }
+    // Back to the character for the next look; a new destination only when it moved on.
+    guideObject->GetTransform().SetPosition(from);
+    if (agent && (!m_guideHasTarget || glm::distance(m_guideTarget, target) > 0.5f)) {
+        m_guideHasTarget = agent->SetDestination(target);
+        m_guideTarget = target;
+    }
+    return way;
+}
+
+std::optional<glm::vec3> AutoplayBot::ChooseTarget(ch::CharacterPlayer& player) {
+    pr::ProductGrabber* grabber = player.ProductGrabber();
+    if (!grabber) return std::nullopt;
+    const glm::vec3 position = player.GetTransform().Position();
+    pr::DropArea* home = player.DropArea();
+
+    pr::GrabbableProduct* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (pr::GrabbableProduct* p : pr::GrabbableProduct::All) {
+        if (!p->CanBeGrabbed() || !grabber->CanCarryProduct(p) || (home && p->DropArea() == home)) continue;
+        const float d = glm::distance(position, p->GetTransform().Position());
+        if (d < nearestDistance) {
+            nearest = p;
+            nearestDistance = d;
+        }
+    }
+
+    const int carrying = grabber->ProductsCarryingCount();
+    if (carrying > 0) {
+        const bool topUp = nearest && carrying < kFullEnough && nearestDistance < kTopUpReach && grabber->CanCarryMoreProducts();
+        if (topUp) return nearest->GetTransform().Position();
+        if (home) return home->GetTransform().Position();
+        return std::nullopt;
+    }
+
+    // Empty-handed: a rival with a stack is the richest prize in reach.
+    const ch::CharacterTeam* mine = player.CharacterTeam();
+    ch::Character* prey = nullptr;
+    float preyDistance = std::numeric_limits<float>::max();
+    for (ch::Character* c : ch::Character::All) {
+        if (c == &player || !c->IsCarryingAnyProduct()) continue;
+        if (mine && c->CharacterTeam() && c->CharacterTeam()->Type() == mine->Type()) continue;
+        const ch::CharacterPushBehaviour* push = c->GetComponent<ch::CharacterPushBehaviour>();
+        if (push && !push->CanBePushed()) continue;
+        const float d = glm::distance(position, c->GetTransform().Position());
+        if (d < preyDistance) {
+            prey = c;
+            preyDistance = d;
+        }
+    }
+    if (prey && (!nearest || preyDistance < nearestDistance + kStealMargin)) {
+        glm::vec3 aim = prey->GetTransform().Position();
+        if (const auto* agent = prey->GetComponent<platform::NavMeshAgent>()) aim += agent->Velocity() * kLeadSeconds;
+        return aim;
+    }
+    if (nearest) return nearest->GetTransform().Position();
+    return std::nullopt;
+}
+
+void AutoplayBot::Steer(const glm::vec3& target) {
+    ch::CharacterPlayer* player = Player();
+    if (!player) return;
+    const glm::vec3 position = player->GetTransform().Position();
+    glm::vec3 direction = PathDirection(position, target);
+    if (m_dodgeTime > 0.0f) direction = m_dodge;
+    if (glm::length(direction) <= 0.0f) {
+        Idle();
+        return;
+    }
+    if (!m_dragging) {
+        m_anchor = {platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.5f};
+        m_pointer.MoveTo(m_anchor);
+        m_pointer.Press(m_anchor);
+        m_dragging = true;
+        return;
+    }
+    m_pointer.MoveTo(m_anchor + glm::vec2(direction.x, direction.z) * kDragRadius);
+}
+
+void AutoplayBot::AfterUpdate(float dt) {
+    if (!m_hooked) Hook();
+    if (m_tapRelease >= 0) {
+        if (m_tapRelease-- == 0) m_pointer.Release();
+        return;
+    }
+    if (m_finished) return;
+    if (!m_started) {
+        // The boost screen asks first when it is up; then the start control.
+        const bool speedFirst = (m_seed % 2) == 0;
+        if (TapButtonCalling(speedFirst ? "EnableSpeedBuff" : "EnableCarryBuff")) return;
+        if (TapButtonCalling("NoBuff")) return;
+        m_retapTimer -= dt;
+        if (m_retapTimer <= 0.0f && TapButtonCalling("TryToStartGame")) {
+            m_startTapped = true;
+            m_retapTimer = kRetapSeconds;
+        }
+        return;
+    }
+    ch::CharacterPlayer* player = Player();
+    if (!player) return;
+
+    const glm::vec3 position = player->GetTransform().Position();
+    if (m_dodgeTime > 0.0f) {
+        m_dodgeTime -= dt;
+    } else if (m_dragging) {
+        m_progressTime += dt;
+        if (m_progressTime >= kStuckWindow) {
+            if (glm::length(Flat(position - m_progressOrigin)) < kStuckDistance) {
+                // Sideways, to one side or the other, to get round whatever holds it.
+                m_rng = m_rng * 6364136223846793005ull + 1442695040888963407ull;
+                const float side = (m_rng >> 63) ? 1.0f : -1.0f;
+                const glm::vec3 forward = FlatDirection(player->RotationModel()->Forward());
+                m_dodge = glm::vec3(-forward.z, 0.0f, forward.x) * side - forward * 0.3f;
+                m_dodge = FlatDirection(m_dodge);
+                m_dodgeTime = kDodgeSeconds;
+            }
+            m_progressTime = 0.0f;
+            m_progressOrigin = position;
+        }
+    } else {
+        m_progressTime = 0.0f;
+        m_progressOrigin = position;
+    }
+
+    const std::optional<glm::vec3> target = ChooseTarget(*player);
+    if (target)
+        Steer(*target);
+    else
+        Idle();
+}
+
+}  // namespace app
