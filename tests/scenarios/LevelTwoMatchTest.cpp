@@ -1,0 +1,150 @@
+// One whole seeded match on the four-team level, the player's character driven by the
+// autoplay bot through the pointer, as `cartbrawl --headless --autoplay` plays it.
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "app/AutoplayBot.h"
+#include "cartbrawl/character/Character.h"
+#include "cartbrawl/character/CharacterAI.h"
+#include "cartbrawl/character/CharacterPlayer.h"
+#include "cartbrawl/character/CharacterPushBehaviour.h"
+#include "cartbrawl/character/CharacterTeam.h"
+#include "cartbrawl/core/GameController.h"
+#include "cartbrawl/product/TeamScore.h"
+#include "platform/core/Random.h"
+#include "platform/data/Content.h"
+#include "platform/input/InputSystem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/PreferenceStore.h"
+#include "support/SceneTestContext.h"
+
+namespace {
+
+namespace ch = com::zarvo::cartbrawl::character;
+namespace fs = std::filesystem;
+
+constexpr float kArenaHalf = 18.0f;  // the floor's half width; walls stand just outside
+constexpr float kStuckSeconds = 5.0f;
+constexpr float kStuckDistance = 0.5f;
+
+/// Watches one character: a character that wants to go somewhere must get there or at
+/// least half a metre further within five seconds.
+struct Watch {
+    glm::vec3 origin{0.0f};
+    float since = -1.0f;
+};
+
+class LevelTwoMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "level2-match-XXXXXX").string();
+        m_dir = ::mkdtemp(pattern.data());
+        platform::PreferenceStore::OpenInstance(m_dir);
+        platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
+    }
+    void TearDown() override {
+        platform::PreferenceStore::CloseInstance();
+        fs::remove_all(m_dir);
+    }
+
+    test::SceneTestContext ctx{1.0f / 60.0f};
+    fs::path m_dir;
+};
+
+/// Whether the character is trying to get somewhere now.
+bool WantsToMove(ch::Character& c, const platform::ScriptedPointer& pointer) {
+    const ch::CharacterPushBehaviour* push = c.GetComponent<ch::CharacterPushBehaviour>();
+    if (push && (push->IsFalling() || push->IsBeingPushed())) return false;
+    if (dynamic_cast<ch::CharacterPlayer*>(&c)) return pointer.IsHeld();
+    const auto* agent = c.GetComponent<platform::NavMeshAgent>();
+    return agent && agent->Enabled() && !agent->IsStopped() && agent->HasPath();
+}
+
+TEST_F(LevelTwoMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) {
+    platform::Random::Seed(11);
+    const int scene = ctx.Engine().GetSceneSource()->IndexOf("Level 2");
+    ASSERT_GE(scene, 0);
+    auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
+    app::AutoplayBot& bot = app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), 11);
+    ctx.Engine().RequestSceneLoad(scene);
+    ctx.Step(1);
+
+    auto* controller = com::zarvo::cartbrawl::core::GameController::Instance();
+    ASSERT_NE(controller, nullptr);
+    bool started = false;
+    controller->OnGameStart.AddListener(&started, [&started] { started = true; });
+
+    // Who plays: one player's character and at least five rivals over four teams.
+    std::map<int, int> perTeam;
+    int rivals = 0;
+    std::map<ch::Character*, glm::vec3> startPositions;
+    for (ch::Character* c : ch::Character::All) {
+        perTeam[static_cast<int>(c->CharacterTeam()->Type())]++;
+        if (dynamic_cast<ch::CharacterAI*>(c)) ++rivals;
+        startPositions[c] = c->GetTransform().Position();
+    }
+    EXPECT_EQ(perTeam.size(), 4u);
+    EXPECT_GE(rivals, 5);
+
+    std::map<ch::Character*, Watch> watches;
+    int frames = 0;
+    while (!bot.Finished() && frames < 100 * 60) {
+        ctx.Step(1);
+        ++frames;
+        const float now = static_cast<float>(ctx.Engine().GameTime());
+        for (ch::Character* c : ch::Character::All) {
+            const glm::vec3 p = c->GetTransform().Position();
+            ASSERT_LE(std::abs(p.x), kArenaHalf) << c->Object().Name() << " left the arena at " << now;
+            ASSERT_LE(std::abs(p.z), kArenaHalf) << c->Object().Name() << " left the arena at " << now;
+            ASSERT_GT(p.y, -0.5f) << c->Object().Name() << " fell through the floor at " << now;
+            if (!started && dynamic_cast<ch::CharacterAI*>(c)) {
+                // Before the match nothing a rival is told moves it.
+                ASSERT_LT(glm::distance(p, startPositions[c]), 1e-3f) << c->Object().Name() << " moved before the start";
+            }
+            Watch& w = watches[c];
+            if (!started || !WantsToMove(*c, input->Scripted())) {
+                w.since = -1.0f;
+                continue;
+            }
+            if (w.since < 0.0f) {
+                w = Watch{p, now};
+            } else if (now - w.since >= kStuckSeconds) {
+                EXPECT_GE(glm::distance(p, w.origin), kStuckDistance)
+                    << c->Object().Name() << " stuck near (" << p.x << ", " << p.z << ") from " << w.since << " s";
+                w = Watch{p, now};
+            }
+        }
+    }
+    ASSERT_TRUE(bot.Finished()) << "the match did not end";
+    EXPECT_TRUE(started);
+
+    const app::AutoplayBot::Result& result = bot.LastResult();
+    EXPECT_EQ(result.scene, "Level 2");
+    EXPECT_EQ(result.playerTeam, "Team1");
+    ASSERT_EQ(result.scores.size(), 4u);
+    for (const auto& [team, score] : result.scores) EXPECT_GT(score, 0) << team << " never scored";
+    for (const ch::TeamScore* score : ch::TeamScore::All)
+        EXPECT_EQ(result.scores.at(std::string(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()))), score->Score());
+    // 3 s of start countdown and the authored 90 s of play.
+    EXPECT_NEAR(result.simSeconds, 93.0, 0.2);
+}
+
+TEST(AutoplayResult, OneJsonLineWithNullWhenNobodyScored) {
+    app::AutoplayBot::Result r;
+    r.scene = "Level \"2\"";
+    r.seed = 5;
+    r.scores = {{"Team1", 0}, {"Team2", 0}};
+    r.playerTeam = "Team1";
+    r.simSeconds = 93.0;
+    EXPECT_EQ(r.Json(1.25),
+              "{\"scene\": \"Level \\\"2\\\"\", \"seed\": 5, \"scores\": {\"Team1\": 0, \"Team2\": 0}, \"player_team\": \"Team1\", "
+              "\"winner\": null, \"sim_seconds\": 93.00, \"wall_seconds\": 1.250}");
+    r.winner = "Team2";
+    EXPECT_NE(r.Json(0.0).find("\"winner\": \"Team2\""), std::string::npos);
+}
+
+}  // namespace
