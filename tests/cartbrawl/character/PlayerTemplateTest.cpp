@@ -5,7 +5,9 @@
 
 #include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
+#include "cartbrawl/characterio/CharacterIOInput.h"
 #include "cartbrawl/characterio/CharacterIOMovement.h"
+#include "cartbrawl/data/Buff.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/data/Content.h"
@@ -105,6 +107,70 @@ TEST_F(PlayerTemplateTest, PushingARivalThroughTheShippedAnimatorTakesItsStack) 
     EXPECT_TRUE(knocked->IsFalling());
     ctx.StepSeconds(2.0f);
     EXPECT_FALSE(knocked->IsFalling());
+}
+
+struct StartSpeedCase {
+    const char* name;
+    int upgradeLevel;        // of the speed track: 0, 0.4, 0.8, ... added
+    bool boostActive;        // the speed boost adds 2
+    float speedAtStart;      // the template's authored speed is 5
+    float speedAfterBoost;
+};
+
+class PlayerStartSpeedTest : public PlayerTemplateTest, public ::testing::WithParamInterface<StartSpeedCase> {};
+
+TEST_P(PlayerStartSpeedTest, MatchStartAddsUpgradeAndActiveBoostAndTheBoostsEndTakesOnlyItsShare) {
+    const StartSpeedCase& c = GetParam();
+    auto& boost = dynamic_cast<com::zarvo::cartbrawl::data::Buff&>(
+        platform::ContentLibrary::Asset(CARTBRAWL_SOURCE_CONTENT, "buffs/SpeedBuff"));
+    auto* movement = player->GetComponent<com::zarvo::characterio::CharacterIOMovement>();
+    ASSERT_FLOAT_EQ(movement->MaxSpeed(), 5.0f);
+    platform::PreferenceStore::Instance().SetInt("SpeedUpgrade", c.upgradeLevel);
+    if (c.boostActive) boost.SetIsActive(true);
+    player->StartGame();
+    EXPECT_FLOAT_EQ(movement->MaxSpeed(), c.speedAtStart);
+    EXPECT_FLOAT_EQ(movement->Speed(), c.speedAtStart);
+    EXPECT_TRUE(player->GetComponent<com::zarvo::characterio::CharacterIOInput>()->Enabled());
+    boost.SwitchOff();
+    EXPECT_FLOAT_EQ(movement->MaxSpeed(), c.speedAfterBoost);
+    EXPECT_FLOAT_EQ(movement->Speed(), c.speedAfterBoost);
+    boost.SwitchOff();  // a boost that ends again takes nothing more
+    EXPECT_FLOAT_EQ(movement->MaxSpeed(), c.speedAfterBoost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, PlayerStartSpeedTest,
+                         ::testing::Values(StartSpeedCase{"Authored", 0, false, 5.0f, 5.0f},
+                                           // without the boost its end is never heard
+                                           StartSpeedCase{"Upgraded", 2, false, 5.8f, 5.8f},
+                                           StartSpeedCase{"Boosted", 0, true, 7.0f, 5.0f},
+                                           StartSpeedCase{"UpgradedAndBoosted", 2, true, 7.8f, 5.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTemplateTest, PauseStopsTheRunAndIgnoresInputUntilResume) {
+    auto* movement = player->GetComponent<com::zarvo::characterio::CharacterIOMovement>();
+    auto* input = player->GetComponent<com::zarvo::characterio::CharacterIOInput>();
+    auto* body = player->GetComponent<platform::Rigidbody>();
+    player->StartGame();
+    Pointer().Press({270.0f, 400.0f});
+    ctx.Step(1);
+    Pointer().MoveTo({370.0f, 400.0f});
+    ctx.Step(20);
+    ASSERT_GT(glm::length(body->Velocity()), 1.0f);
+
+    player->PauseGame();
+    EXPECT_EQ(movement->MoveDirection(), glm::vec3(0.0f));
+    EXPECT_EQ(body->Velocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(input->Enabled());
+    const glm::vec3 at = body->GetTransform().Position();
+    Pointer().MoveTo({270.0f, 600.0f});
+    ctx.Step(20);
+    EXPECT_EQ(movement->MoveDirection(), glm::vec3(0.0f));
+    EXPECT_LT(glm::length(glm::vec3(body->GetTransform().Position() - at) * glm::vec3(1, 0, 1)), 0.05f);
+
+    player->ResumeGame();
+    EXPECT_TRUE(input->Enabled());
+    ctx.Step(2);
+    EXPECT_GT(glm::length(movement->MoveDirection()), 0.0f);  // the finger still held steers again
 }
 
 }  // namespace
