@@ -119,3 +119,48 @@ TEST(CountdownUITest, ModifierRestylesOnceAtTheThresholdAndRestoresOnReenable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CountdownUITest, StartedWhileStillHeldItShowsItsFirstNumberForASecondThenHolds) {
+    Fixture f;
+    f.countdown->PauseCountdown();  // left over from an earlier pause: a new start keeps it
+    int finished = 0;
+    f.countdown->StartCountdown(2, [&] { ++finished; });
+    f.ctx.StepSeconds(0.9f);
+    EXPECT_EQ(f.label->Text(), "2");
+    f.ctx.StepSeconds(3.0f);
+    EXPECT_EQ(f.updates.size(), 1u);
+    EXPECT_EQ(f.label->Text(), "2");
+    f.countdown->ResumeCountdown();
+    f.ctx.Step(2);
+    ASSERT_EQ(f.updates.size(), 2u);
+    EXPECT_EQ(f.updates[1].first, 1);
+    EXPECT_EQ(f.label->Text(), "1");
+    f.ctx.StepSeconds(1.1f);
+    EXPECT_EQ(finished, 1);
+}
+
+// The modifier restyles the countdown's own number: the scale reset that opens each second
+// comes after the update, so only the colour stays.
+TEST(CountdownUITest, AModifierOnTheCountdownsOwnLabelKeepsOnlyItsColour) {
+    test::SceneTestContext ctx;
+    constexpr const char* kOwnLabel = R"({"objects": [
+      {"id": 1, "name": "Countdown", "components": [
+        {"type": "TextLabel", "m_Color": "#FFFFFF"},
+        {"type": "CountdownUI", "m_CounterLabel": {"ref": 1, "component": "TextLabel"}},
+        {"type": "CountdownUIModifier", "m_Number": {"ref": 1, "component": "TextLabel"}, "m_SecondsToTrigger": 10,
+         "m_NewScale": [2, 2, 2], "m_NewColor": "#FF0000"}]}
+    ]})";
+    platform::SceneInstance scene = platform::SceneData::FromString(kOwnLabel, "own-label")->Create(ctx.World());
+    ctx.Step();  // the modifier listens from its first frame on
+    auto* countdown = scene.Find(1)->GetComponent<CountdownUI>();
+    auto* label = scene.Find(1)->GetComponent<platform::TextLabel>();
+    // (count, restyled at once inside StartCountdown)
+    countdown->StartCountdown(5, {});
+    EXPECT_EQ(label->Color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(label->GetTransform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(label->Text(), "5");
+}
+
+}  // namespace
