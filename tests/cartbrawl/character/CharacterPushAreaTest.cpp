@@ -126,6 +126,26 @@ TEST(CharacterPushArea, RelaysTheClipsHitAndEndWithTheRememberedTarget) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST(CharacterPushArea, ASecondRivalEnteringBeforeTheHitTakesTheHit) {
+    Arena arena;
+    Runner owner = arena.MakeRunner("Owner", arena.Team(TeamType::Team1), {0.0f, 0.0f, 0.0f});
+    Runner first = arena.MakeRunner("First", arena.Team(TeamType::Team2), {8.0f, 0.0f, 0.0f});
+    Runner second = arena.MakeRunner("Second", arena.Team(TeamType::Team3), {-8.0f, 0.0f, 0.0f});
+    std::vector<ch::CharacterPushBehaviour*> started;
+    owner.area->OnPushStart.AddListener(&started, [&](ch::CharacterPushBehaviour* t) { started.push_back(t); });
+    arena.ctx.Step(2);
+    first.object->GetTransform().SetPosition({-0.45f, 0.0f, 1.3f});
+    arena.ctx.Step(2);
+    ASSERT_EQ(started, std::vector<ch::CharacterPushBehaviour*>{first.Push()});
+    second.object->GetTransform().SetPosition({0.45f, 0.0f, 1.3f});
+    arena.ctx.Step(2);  // well before the clip's hit
+    ASSERT_EQ(started, (std::vector<ch::CharacterPushBehaviour*>{first.Push(), second.Push()}));
+    EXPECT_EQ(owner.area->CharacterToBePushed(), second.Push());
+    arena.ctx.StepSeconds(kPushHit + 0.1f);
+    EXPECT_TRUE(second.push->IsFalling());
+    EXPECT_FALSE(first.push->IsFalling());
+}
+
 struct HapticCase {
     bool hasVibrator;
     std::vector<int> expected;

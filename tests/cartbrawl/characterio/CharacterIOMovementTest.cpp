@@ -146,6 +146,25 @@ TEST(CharacterIOMovement, NewDragDuringBrakingCancelsIt) {
     EXPECT_NEAR(glm::length(r.body->Velocity()), 5.0f, 1e-3f);
 }
 
+TEST(CharacterIOMovement, NewDragCancelsEveryBrakingStillRunning) {
+    test::SceneTestContext ctx(kDt);
+    Runner r = MakeRunner(ctx, 5.0f, 180.0f);
+    r.movement->m_TimeToStop = 0.8f;
+    Pointer(ctx).Press({100.0f, 100.0f});
+    ctx.Step(10);
+    Pointer(ctx).Release();
+    ctx.Step(3);
+    r.movement->Stop();  // a second braking beside the first
+    ctx.Step(3);
+    ASSERT_TRUE(r.movement->IsBraking());
+    Pointer(ctx).Press({100.0f, 100.0f});
+    ctx.Step(1);
+    EXPECT_FALSE(r.movement->IsBraking());
+    // Neither braking pulls the runner back any more, long before either would have ended.
+    ctx.Step(5);
+    EXPECT_NEAR(glm::length(r.body->Velocity()), 5.0f, 1e-3f);
+}
+
 TEST(CharacterIOMovement, PressShorterThanTheTapThresholdNeverSteersButStillBrakes) {
     test::SceneTestContext ctx(kDt);
     Runner r = MakeRunner(ctx, 5.0f, 180.0f, 0.3f);
