@@ -77,8 +77,12 @@ void GrabbableProduct::Prepare() {
     m_rigidbody = GetComponent<platform::Rigidbody>();
     m_collider = GetComponent<platform::Collider>();
     m_originalLayer = Object().Layer();
-    if (platform::WorldText* label = m_IncomeLabel.Get())
-        label->SetText("$" + std::to_string(m_Data ? m_Data->Value() : 0));
+    if (platform::WorldText* label = m_IncomeLabel.Get()) {
+        // appended rather than "$" + text: g++ 12 warns falsely (-Wrestrict) on that form
+        std::string text = std::to_string(m_Data ? m_Data->Value() : 0);
+        text.insert(text.begin(), '$');
+        label->SetText(std::move(text));
+    }
 }
 
 void GrabbableProduct::OnCollisionEnter(const platform::Collision&) { m_isReady = true; }

@@ -70,7 +70,7 @@ void Decode(AnimationCurve& out, const Json& v, LoadContext& ctx) {
         const std::size_t n = JsonArraySize(value, ctx);
         keys.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
-            FieldScope item(ctx, "[" + std::to_string(i) + "]");
+            FieldScope item(ctx, ElementName(i));
             const Json& key = JsonArrayAt(value, i);
             if (!JsonMember(key, "time", ctx) || !JsonMember(key, "value", ctx))
                 ctx.Fail("a key needs \"time\" and \"value\"");

@@ -7,6 +7,13 @@
 
 namespace platform {
 
+void ContentContext::FailOnDuplicateKey(const JsonDocument& doc) {
+    const auto& dup = doc.Duplicate();
+    if (!dup) return;
+    for (const JsonPathStep& s : dup->path) m_where.fields.push_back(JsonPathStepName(s));
+    Fail(dup->Describe());
+}
+
 std::string ErrorLocation::Format(std::string_view message) const {
     std::string where;
     auto part = [&where](const std::string& p) {

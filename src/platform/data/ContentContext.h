@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/JsonDocument.h"
 #include "platform/data/LoadContext.h"
 
 namespace platform {
@@ -38,6 +39,8 @@ public:
     const std::filesystem::path& ContentDir() const { return m_contentDir; }
     ErrorLocation& Location() { return m_where; }
     const ErrorLocation& Location() const { return m_where; }
+    /// Fails, pointing at the repeated key's fields, when `doc` repeats a key in one object.
+    void FailOnDuplicateKey(const JsonDocument& doc);
     /// Sets where errors point, leaving no field open.
     void At(std::string file, std::string object = {}, std::string component = {});
 

@@ -65,13 +65,7 @@ public:
 
 std::unique_ptr<DataAsset> LoadAssetDocument(const JsonDocument& doc, const fs::path& contentDir, std::string assetPath) {
     ContentContext ctx(contentDir, doc.File());
-    if (const auto& dup = doc.Duplicate()) {
-        for (const JsonPathStep& s : dup->path)
-            ctx.Location().fields.push_back(std::holds_alternative<std::string>(s)
-                                                ? std::get<std::string>(s)
-                                                : "[" + std::to_string(std::get<std::size_t>(s)) + "]");
-        ctx.Fail(dup->Describe());
-    }
+    ctx.FailOnDuplicateKey(doc);
     const Json& root = doc.Root();
     if (!JsonIsObject(root)) ctx.Fail("expected an asset {\"type\": ..., fields...}");
     const Json* typeValue = JsonMember(root, "type", ctx);

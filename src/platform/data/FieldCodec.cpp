@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace platform {
+
+std::string ElementName(std::size_t index) { return fmt::format("[{}]", index); }
 
 bool JsonIsNull(const Json& v) { return v.is_null(); }
 bool JsonIsArray(const Json& v) { return v.is_array(); }
@@ -110,7 +113,7 @@ void DecodeListeners(std::vector<AuthoredCall>& out, const Json& v, LoadContext&
     if (!v.is_array()) WrongType("a list of listeners", v, ctx);
     out.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
-        FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        FieldScope scope(ctx, ElementName(i));
         const Json& l = v[i];
         if (!l.is_object()) WrongType("a listener {\"ref\", \"component\", \"method\"}", l, ctx);
         for (auto it = l.begin(); it != l.end(); ++it)

@@ -79,7 +79,7 @@ void Decode(std::vector<V>& out, const Json& v, LoadContext& ctx) {
     // Sized once up front: deferred references point into the elements.
     out.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        FieldScope scope(ctx, ElementName(i));
         Decode(out[i], JsonArrayAt(v, i), ctx);
     }
 }

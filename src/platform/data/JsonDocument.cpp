@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/DataError.h"
+#include "platform/data/LoadContext.h"
 
 namespace platform {
 namespace {
@@ -157,6 +158,11 @@ std::string Reason(const std::string& what) {
 }
 
 }  // namespace
+
+std::string JsonPathStepName(const JsonPathStep& step) {
+    if (const auto* key = std::get_if<std::string>(&step)) return *key;
+    return ElementName(std::get<std::size_t>(step));
+}
 
 std::string JsonDocument::DuplicateKey::Describe() const {
     return fmt::format("duplicate key \"{}\" at line {}, column {} (byte {})", key, line, column, byte);

@@ -16,6 +16,8 @@ using Json = nlohmann::json;
 
 /// One step from a document's root towards a value: a member key or a list index.
 using JsonPathStep = std::variant<std::string, std::size_t>;
+/// A member key as it is, a list index as "[3]".
+std::string JsonPathStepName(const JsonPathStep& step);
 
 /// A content file parsed into JSON. Malformed text fails with the line, column and byte
 /// of the fault; a key repeated inside one object is remembered

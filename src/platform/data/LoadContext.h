@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     virtual void EnterField(std::string_view name) = 0;
     virtual void LeaveField() = 0;
 };
+
+/// "[3]": how a list element is named in error messages.
+std::string ElementName(std::size_t index);
 
 /// Names a nested field for the errors raised inside it.
 class FieldScope {

@@ -27,10 +27,6 @@ ErrorLocation DuplicateLocation(const JsonDocument& doc, const std::vector<JsonP
     where.file = doc.File();
     const Json& root = doc.Root();
     std::size_t i = 0;
-    auto step = [&](std::size_t k) -> std::string {
-        if (const auto* s = std::get_if<std::string>(&path[k])) return *s;
-        return "[" + std::to_string(std::get<std::size_t>(path[k])) + "]";
-    };
     if (path.size() >= 2 && std::holds_alternative<std::string>(path[0]) && std::get<std::string>(path[0]) == "objects" &&
         std::holds_alternative<std::size_t>(path[1]) && root.contains("objects") && root["objects"].is_array()) {
         const std::size_t index = std::get<std::size_t>(path[1]);
@@ -53,7 +49,7 @@ ErrorLocation DuplicateLocation(const JsonDocument& doc, const std::vector<JsonP
             i = 4;
         }
     }
-    for (; i < path.size(); ++i) where.fields.push_back(step(i));
+    for (; i < path.size(); ++i) where.fields.push_back(JsonPathStepName(path[i]));
     return where;
 }
 
@@ -227,7 +223,7 @@ private:
         if (!v.is_array()) m_ctx.Fail("expected a list of overrides, got " + v.dump());
         const ObjectList& t = plan.placed->Objects();
         for (std::size_t i = 0; i < v.size(); ++i) {
-            FieldScope scope(m_ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(m_ctx, ElementName(i));
             const Json& o = v[i];
             if (!o.is_object()) m_ctx.Fail("an override must be an object, got " + o.dump());
             OverridePlan ov;

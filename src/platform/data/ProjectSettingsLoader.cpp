@@ -14,13 +14,7 @@ namespace {
 
 ProjectSettings Read(const JsonDocument& doc) {
     ContentContext ctx({}, doc.File());
-    if (const auto& dup = doc.Duplicate()) {
-        for (const JsonPathStep& s : dup->path)
-            ctx.Location().fields.push_back(std::holds_alternative<std::string>(s)
-                                                ? std::get<std::string>(s)
-                                                : "[" + std::to_string(std::get<std::size_t>(s)) + "]");
-        ctx.Fail(dup->Describe());
-    }
+    ctx.FailOnDuplicateKey(doc);
     const Json& root = doc.Root();
     if (!root.is_object()) ctx.Fail("expected an object of project settings");
     ProjectSettings s;
@@ -32,7 +26,7 @@ ProjectSettings Read(const JsonDocument& doc) {
         if (key == "scenes") {
             if (!v.is_array()) ctx.Fail("expected a list of {\"name\", \"path\"}");
             for (std::size_t i = 0; i < v.size(); ++i) {
-                FieldScope item(ctx, "[" + std::to_string(i) + "]");
+                FieldScope item(ctx, ElementName(i));
                 const Json& e = v[i];
                 if (!e.is_object() || !e.contains("name") || !e.contains("path") || e.size() != 2)
                     ctx.Fail("expected {\"name\": ..., \"path\": ...}, got " + e.dump());
@@ -81,7 +75,7 @@ ProjectSettings Read(const JsonDocument& doc) {
         FieldScope scope(ctx, "ignoreCollisions");
         if (!ignore->is_array()) ctx.Fail("expected a list of layer pairs [\"A\", \"B\"]");
         for (std::size_t i = 0; i < ignore->size(); ++i) {
-            FieldScope item(ctx, "[" + std::to_string(i) + "]");
+            FieldScope item(ctx, ElementName(i));
             const Json& pair = (*ignore)[i];
             if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
                 ctx.Fail("expected a layer pair [\"A\", \"B\"], got " + pair.dump());

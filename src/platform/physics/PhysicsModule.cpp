@@ -48,10 +48,7 @@ void DecodeConstraints(Rigidbody& rb, const Json& v, LoadContext& ctx) {
     RigidbodyConstraints all = RigidbodyConstraints::None;
     const std::size_t n = JsonArraySize(v, ctx);
     for (std::size_t i = 0; i < n; ++i) {
-        std::string index = std::to_string(i);
-        index.insert(index.begin(), '[');
-        index.push_back(']');
-        FieldScope scope(ctx, index);
+        FieldScope scope(ctx, ElementName(i));
         RigidbodyConstraints one = RigidbodyConstraints::None;
         DecodeEnum(one, JsonArrayAt(v, i), ctx, names);
         all = all | one;

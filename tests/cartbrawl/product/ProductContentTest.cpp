@@ -48,7 +48,7 @@ TEST_F(ProductContentTest, ProductKindsDifferInWeightAndValueAndOneIsSpecial) {
         x += 2.0f;
         ctx.Step(1);
         ASSERT_NE(p.Data(), nullptr);
-        EXPECT_EQ(p.m_IncomeLabel->Text(), "$" + std::to_string(p.Data()->Value()));
+        EXPECT_EQ(p.m_IncomeLabel->Text(), std::string("$").append(std::to_string(p.Data()->Value())));
         EXPECT_NE(p.StackPoint(), nullptr);
         weights.insert(p.Data()->Weight());
         values.insert(p.Data()->Value());
