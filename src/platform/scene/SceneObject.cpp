@@ -36,6 +36,8 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    // A dying subtree is deleted as one at the end of the frame; an object may not leave it.
+    if (m_destroyPending) return;
     const glm::vec3 p = m_transform.Position();
     const glm::quat r = m_transform.Rotation();
     const bool wasActive = ActiveInHierarchy();
@@ -43,6 +45,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
     if (worldPositionStays) m_transform.SetPositionAndRotation(p, r);
+    if (parent && parent->m_destroyPending) {
+        // Moved under an object on its way out: it goes with it, like the rest of the subtree.
+        m_world->MarkDestroyed(*this);
+        return;
+    }
     const bool nowActive = ActiveInHierarchy();
     if (wasActive && !nowActive) {
         m_world->DeactivateTree(*this);  // went dark under an inactive parent

@@ -33,6 +33,11 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 void World::Register(Component& c) {
     ++m_componentsVersion;
     m_components.push_back(&c);
+    // Added to an object that is already on its way out: it goes with it, unwoken.
+    if (c.m_object->m_destroyPending) {
+        c.m_destroyPending = true;
+        return;
+    }
     if (m_batchDepth > 0) {
         m_batch.push_back(&c);
         return;
@@ -148,6 +153,8 @@ void World::Finalize(SceneObject& o) {
 }
 
 void World::FlushDestroyed() {
+    if (m_walking > 0) return;  // the outer flush, or the end of the frame, picks it up
+    const WalkGuard walk(*this);
     // Hooks run during a flush may destroy more; keep going until nothing is queued.
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
         std::vector<Component*> comps;
@@ -158,7 +165,9 @@ void World::FlushDestroyed() {
         for (SceneObject* o : objs) Finalize(*o);
 
         // Everything finalized leaves the dispatch lists in one pass, then is deleted.
-        auto finalized = [](Component* c) { return c == nullptr || c->m_finalized; };
+        // A component added to a dying object after its components were finalized goes
+        // with the object all the same.
+        auto finalized = [](Component* c) { return c == nullptr || c->m_finalized || c->m_object->m_finalized; };
         std::erase_if(m_components, finalized);
         ++m_componentsVersion;
         std::erase_if(m_startQueue, finalized);
@@ -177,6 +186,7 @@ void World::FlushDestroyed() {
 
 void World::DestroyImmediate(SceneObject& o) {
     Destroy(o);
+    // From inside a hook the lists being walked must stay whole: it waits for the flush.
     FlushDestroyed();
 }
 
@@ -227,6 +237,7 @@ SceneObject* World::FindWithTag(const std::string& tag) const {
 
 void World::RunStarts() {
     if (m_startQueue.empty()) return;
+    const WalkGuard walk(*this);
     std::vector<Component*> queue;
     queue.swap(m_startQueue);
     for (Component*& c : queue) {
@@ -242,6 +253,7 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
+    const WalkGuard walk(*this);
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
         Component* c = m_components[i];
@@ -250,6 +262,7 @@ void World::RunFixedUpdate() {
 }
 
 void World::RunUpdate() {
+    const WalkGuard walk(*this);
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
         Component* c = m_components[i];
@@ -258,6 +271,7 @@ void World::RunUpdate() {
 }
 
 void World::RunLateUpdate() {
+    const WalkGuard walk(*this);
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
         Component* c = m_components[i];
@@ -266,6 +280,7 @@ void World::RunLateUpdate() {
 }
 
 void World::SendApplicationPause(bool paused) {
+    const WalkGuard walk(*this);
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
         Component* c = m_components[i];

@@ -35,7 +35,8 @@ public:
     /// lookups at once.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
-    /// Destroys now, running OnDisable/OnDestroy (scene unload and teardown).
+    /// Destroys now, running OnDisable/OnDestroy (scene unload and teardown). Called from a
+    /// hook while the world walks its lists, it is deferred to the end of the frame.
     void DestroyImmediate(SceneObject& object);
 
     /// While a batch is open, new components wait to be awakened until it closes, so a
@@ -93,6 +94,15 @@ private:
     std::vector<Component*> m_destroyComponents;
     std::vector<Component*> m_batch;
     int m_batchDepth = 0;
+    // Nesting of dispatch passes and flushes: nothing is deleted while one is running.
+    int m_walking = 0;
+    struct WalkGuard {
+        explicit WalkGuard(World& w) : world(w) { ++world.m_walking; }
+        ~WalkGuard() { --world.m_walking; }
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+        World& world;
+    };
 };
 
 }  // namespace platform

@@ -244,6 +244,98 @@ const Scenario kScenarios[] = {
      },
      {"a.OnDisable", "b.Update"}},
 
+    {"ReparentedUnderDestroyedParent: goes with it at the end of the frame",
+     [](test::SceneTestContext& ctx) {
+         SceneObject& dying = ctx.World().CreateObject("dying");
+         SceneObject& o = ctx.World().CreateObject("o");
+         AddRecorder(o, "a");
+         ctx.Step();
+         TakeCalls();
+         ctx.World().Destroy(dying);
+         o.SetParent(&dying);
+         test::Calls().push_back(ctx.World().FindByName("o") ? "o still found" : "o gone");
+         ctx.Step();
+         test::Calls().push_back(ctx.World().Objects().empty() ? "world empty" : "objects left");
+     },
+     {"o gone", "a.OnDisable", "a.OnDestroy", "world empty"}},
+
+    {"ChildOfDestroyedParentLeaving: stays in the dying subtree",
+     [](test::SceneTestContext& ctx) {
+         SceneObject& parent = ctx.World().CreateObject("parent");
+         SceneObject& child = ctx.World().CreateObject("child", &parent);
+         AddRecorder(child, "c");
+         ctx.Step();
+         TakeCalls();
+         ctx.World().Destroy(parent);
+         child.SetParent(nullptr);
+         ctx.Step();
+         test::Calls().push_back(ctx.World().Objects().empty() ? "world empty" : "objects left");
+     },
+     {"c.OnDisable", "c.OnDestroy", "world empty"}},
+
+    {"CreatedUnderDestroyedParent: never wakes, goes with it",
+     [](test::SceneTestContext& ctx) {
+         SceneObject& dying = ctx.World().CreateObject("dying");
+         ctx.World().Destroy(dying);
+         AddRecorder(ctx.World().CreateObject("late", &dying), "l");
+         ctx.Step();
+         test::Calls().push_back(ctx.World().Objects().empty() ? "world empty" : "objects left");
+     },
+     {"world empty"}},
+
+    {"AddedToDestroyedObject: never wakes, goes with it",
+     [](test::SceneTestContext& ctx) {
+         SceneObject& o = ctx.World().CreateObject("o");
+         ctx.World().Destroy(o);
+         AddRecorder(o, "late");
+         test::Calls().push_back(o.GetComponent<RecordingBehaviour>() ? "late found" : "late hidden");
+         ctx.Step();
+         test::Calls().push_back(std::to_string(ctx.World().ComponentCount()) + " components");
+     },
+     {"late hidden", "0 components"}},
+
+    {"AddedByChildOnDestroy: the parent's late component is deleted with it",
+     [](test::SceneTestContext& ctx) {
+         SceneObject& parent = ctx.World().CreateObject("parent");
+         SceneObject& child = ctx.World().CreateObject("child", &parent);
+         AddRecorder(parent, "p");
+         AddRecorder(child, "c").onDestroy = [&] { AddRecorder(parent, "late"); };
+         ctx.Step();
+         TakeCalls();
+         ctx.World().Destroy(parent);
+         ctx.Step(2);  // the world must not keep the late component after its object is gone
+         test::Calls().push_back(std::to_string(ctx.World().ComponentCount()) + " components");
+     },
+     {"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy", "0 components"}},
+
+    {"DestroyImmediateDuringUpdate: waits for the end of the frame, later updates still run",
+     [](test::SceneTestContext& ctx) {
+         SceneObject& victim = ctx.World().CreateObject("victim");
+         AddRecorder(victim, "v");
+         SceneObject& o = ctx.World().CreateObject("o");
+         auto& a = AddRecorder(o, "a");
+         AddRecorder(o, "b");
+         ctx.Step();
+         TakeCalls();
+         a.onUpdate = [&] {
+             ctx.World().DestroyImmediate(victim);
+             a.onUpdate = nullptr;
+         };
+         ctx.Step();
+     },
+     {"v.Update", "a.Update", "b.Update", "v.OnDisable", "v.OnDestroy"}},
+
+    {"DestroyImmediateDuringStart: a newcomer later in the queue is not touched after deletion",
+     [](test::SceneTestContext& ctx) {
+         SceneObject& o = ctx.World().CreateObject("o");
+         SceneObject& victim = ctx.World().CreateObject("victim");
+         AddRecorder(o, "a").onStart = [&] { ctx.World().DestroyImmediate(victim); };
+         AddRecorder(victim, "v");
+         TakeCalls();
+         ctx.Step();
+     },
+     {"a.Start", "a.Update", "v.OnDisable", "v.OnDestroy"}},
+
     {"ApplicationPause: reaches live components only",
      [](test::SceneTestContext& ctx) {
          SceneObject& o = ctx.World().CreateObject("o");

@@ -22,7 +22,7 @@ public:
     bool recordUpdate = true;
     bool recordFixedUpdate = false;
     bool recordLateUpdate = false;
-    std::function<void()> onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable;
+    std::function<void()> onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable, onDestroy;
 
     void Awake() override { Hook("Awake", onAwake); }
     void OnEnable() override { Hook("OnEnable", onEnable); }
@@ -39,7 +39,7 @@ public:
         if (onLateUpdate) onLateUpdate();
     }
     void OnDisable() override { Hook("OnDisable", onDisable); }
-    void OnDestroy() override { Calls().push_back(name + ".OnDestroy"); }
+    void OnDestroy() override { Hook("OnDestroy", onDestroy); }
     void OnApplicationPause(bool paused) override {
         Calls().push_back(name + ".OnApplicationPause(" + (paused ? "true" : "false") + ")");
     }
