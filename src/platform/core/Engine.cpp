@@ -140,17 +140,24 @@ void Engine::Invoke(Component& target, std::string_view method, float seconds) {
 }
 
 void Engine::CancelInvoke(const Component& target, std::string_view method) {
-    std::erase_if(m_delayed, [&](const DelayedCall& d) { return d.target.Get() == &target && d.method == method; });
+    auto matches = [&](const DelayedCall& d) { return d.target.Get() == &target && d.method == method; };
+    std::erase_if(m_delayed, matches);
+    // A call due this frame but not yet made is cancelled too.
+    for (DelayedCall& d : m_dueNow)
+        if (matches(d)) d.target = nullptr;
 }
 
 bool Engine::IsInvoking(const Component& target, std::string_view method) const {
-    return std::any_of(m_delayed.begin(), m_delayed.end(),
-                       [&](const DelayedCall& d) { return d.target.Get() == &target && d.method == method; });
+    auto matches = [&](const DelayedCall& d) { return d.target.Get() == &target && d.method == method; };
+    return std::any_of(m_delayed.begin(), m_delayed.end(), matches) ||
+           std::any_of(m_dueNow.begin() + static_cast<std::ptrdiff_t>(m_dueNext), m_dueNow.end(), matches);
 }
 
 void Engine::RunDelayedCalls() {
     if (m_delayed.empty()) return;
-    std::vector<DelayedCall> due;
+    std::vector<DelayedCall>& due = m_dueNow;
+    due.clear();
+    m_dueNext = 0;
     std::erase_if(m_delayed, [&](const DelayedCall& d) {
         if (!d.target) return true;
         if (d.due > m_time + kTimeEpsilon) return false;
@@ -160,7 +167,9 @@ void Engine::RunDelayedCalls() {
     std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (const DelayedCall& d : due) {
+    // By index and copied out: a call may cancel the ones after it, or invoke new ones.
+    while (m_dueNext < due.size()) {
+        const DelayedCall d = due[m_dueNext++];
         Component* c = d.target.Get();
         if (!c || c->IsDestroyed()) continue;
         if (const MethodInfo* m = c->Type()->FindMethod(d.method)) {
@@ -170,6 +179,8 @@ void Engine::RunDelayedCalls() {
                 Log::Error(fmt::format("Invoke: method \"{}\" needs an argument", d.method));
         }
     }
+    due.clear();
+    m_dueNext = 0;
 }
 
 void Engine::SetApplicationPaused(bool paused) { m_world.SendApplicationPause(paused); }

@@ -95,6 +95,8 @@ private:
     std::string m_activeSceneName;
     bool m_creatorsRan = false;
     std::vector<DelayedCall> m_delayed;
+    std::vector<DelayedCall> m_dueNow;  // the calls being made this frame, in order
+    std::size_t m_dueNext = 0;
     std::uint64_t m_delayedOrder = 0;
     double m_time = 0.0;
     double m_fixedTime = 0.0;

@@ -42,6 +42,11 @@ public:
     void Take(int v) { g_heard.push_back(Object().Name() + ".Take(" + std::to_string(v) + ")"); }
     void Say(std::string s) { g_heard.push_back(Object().Name() + ".Say(" + s + ")"); }
     void OnScore(int v) { g_heard.push_back(Object().Name() + ".OnScore(" + std::to_string(v) + ")"); }
+    Target* other = nullptr;
+    void Silence() {
+        g_heard.push_back(Object().Name() + ".Silence");
+        other->CancelInvoke("Ping");
+    }
 };
 
 void RegisterTarget() {
@@ -50,7 +55,8 @@ void RegisterTarget() {
             .Component<Target>("EventTestTarget")
             .Method("Ping", &Target::Ping)
             .Method("Take", &Target::Take)
-            .Method("Say", &Target::Say);
+            .Method("Say", &Target::Say)
+            .Method("Silence", &Target::Silence);
 }
 
 AuthoredCall Wire(Target& t, const char* method, std::any constant = {}) {
@@ -187,6 +193,56 @@ TEST(DelayedCall, RunsWhenDueAndCancelInvokeCancelsEveryPendingCallOfTheName) {
     EXPECT_FALSE(t.IsInvoking("Ping"));
     ctx.StepSeconds(0.5f);
     EXPECT_TRUE(g_heard.empty());
+}
+
+TEST(DelayedCall, ACallCancelsCallsDueInTheSameFrameThatHaveNotRunYet) {
+    struct Case {
+        const char* name;
+        float silenceAt, pingAt;
+        Lines expected;
+    };
+    // 1/60 s frames: 0.01 s and 0.015 s are both due in frame 1.
+    const Case cases[] = {
+        {"silenced first, same frame", 0.01f, 0.015f, {"s.Silence"}},
+        {"silenced first, later frame", 0.01f, 0.05f, {"s.Silence"}},
+        {"pinged first, same frame", 0.015f, 0.01f, {"p.Ping", "s.Silence"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SceneTestContext ctx;
+        RegisterTarget();
+        g_heard.clear();
+        Target& s = ctx.World().CreateObject("s").AddComponent<Target>();
+        Target& p = ctx.World().CreateObject("p").AddComponent<Target>();
+        s.other = &p;
+        s.Invoke("Silence", c.silenceAt);
+        p.Invoke("Ping", c.pingAt);
+        ctx.Step();
+        EXPECT_FALSE(p.IsInvoking("Ping"));
+        ctx.Step(5);
+        EXPECT_EQ(g_heard, c.expected);
+    }
+}
+
+TEST(DelayedCall, IsInvokingSeesCallsStillToComeInTheFrameBeingRun) {
+    test::SceneTestContext ctx;
+    RegisterTarget();
+    g_heard.clear();
+    struct Asker : Target {
+        Target* watched = nullptr;
+        bool sawPending = false;
+        void Ask() { sawPending = watched->IsInvoking("Ping"); }
+    };
+    if (TypeRegistry::Global().Once("test.EventAsker"))
+        TypeRegistry::Global().Component<Asker>("EventTestAsker").Method("Ask", &Asker::Ask);
+    Asker& a = ctx.World().CreateObject("a").AddComponent<Asker>();
+    Target& p = ctx.World().CreateObject("p").AddComponent<Target>();
+    a.watched = &p;
+    a.Invoke("Ask", 0.01f);
+    p.Invoke("Ping", 0.015f);  // both due in frame 1, the question first
+    ctx.Step();
+    EXPECT_TRUE(a.sawPending);
+    EXPECT_EQ(g_heard, Lines{"p.Ping"});
 }
 
 TEST(DelayedCall, UnknownMethodsAreLoggedAndDestroyedTargetsSkipped) {
