@@ -252,40 +252,28 @@ void World::RunStarts() {
     }
 }
 
+template <class Hook>
+void World::Dispatch(bool startedOnly, Hook hook) {
+    const WalkGuard walk(*this);
+    // Only the components that existed when the pass began; newcomers wait for the next.
+    const std::size_t n = m_components.size();
+    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_live && (c->m_started || !startedOnly) && !c->m_destroyPending) hook(*c);
+    }
+}
+
 void World::RunFixedUpdate() {
-    const WalkGuard walk(*this);
-    const std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_live && c->m_started && !c->m_destroyPending) c->FixedUpdate();
-    }
+    Dispatch(true, [](Component& c) { c.FixedUpdate(); });
 }
-
 void World::RunUpdate() {
-    const WalkGuard walk(*this);
-    const std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_live && c->m_started && !c->m_destroyPending) c->Update();
-    }
+    Dispatch(true, [](Component& c) { c.Update(); });
 }
-
 void World::RunLateUpdate() {
-    const WalkGuard walk(*this);
-    const std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_live && c->m_started && !c->m_destroyPending) c->LateUpdate();
-    }
+    Dispatch(true, [](Component& c) { c.LateUpdate(); });
 }
-
 void World::SendApplicationPause(bool paused) {
-    const WalkGuard walk(*this);
-    const std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_live && !c->m_destroyPending) c->OnApplicationPause(paused);
-    }
+    Dispatch(false, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 }  // namespace platform

@@ -80,6 +80,9 @@ private:
     void Finalize(SceneObject& object);
     void Finalize(Component& component);
     void QueueStart(Component& component);
+    /// Calls `hook` on every live component, in creation order (`startedOnly`: once started).
+    template <class Hook>
+    void Dispatch(bool startedOnly, Hook hook);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; null once destroyed
