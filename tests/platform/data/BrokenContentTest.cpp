@@ -167,6 +167,9 @@ TEST(BrokenContent, MissingFilesAndBrokenTemplatesAndProjects) {
     EXPECT_EQ(error([] { ProjectSettingsLoader::Parse(R"({"fixedTimeStep": 0.02, "fixedTimeStep": 0.01})"); }),
               "project.json: duplicate key \"fixedTimeStep\" at line 1, column 25 (byte 25)");
     EXPECT_EQ(error([] { ProjectSettingsLoader::Parse(R"({"scene": []})"); }), "project.json: unknown key \"scene\"");
+    // a key repeated deep inside names the path down to it
+    EXPECT_EQ(error([] { ProjectSettingsLoader::Parse(R"({"scenes": [{"name": "A", "name": "B", "path": "a"}]})"); }),
+              "project.json: field scenes[0]: duplicate key \"name\" at line 1, column 27 (byte 27)");
 }
 
 TEST(BrokenContent, ValidatorPassesGoodContentAndListsEveryErrorOfABrokenCopy) {
