@@ -46,6 +46,8 @@ constexpr float kStuckDistance = 0.3f;    // ... in which it must get this far
 constexpr float kDodgeSeconds = 0.4f;
 constexpr float kRetapSeconds = 5.0f;     // a start tap that started nothing is tried again
 constexpr float kLeadSeconds = 0.3f;      // aim where a running rival will be
+constexpr float kRethinkSeconds = 0.1f;   // a person does not change their mind every frame
+constexpr float kReach = 2.0f;            // metres above the feet a product can be taken from
 
 glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 
@@ -117,6 +119,8 @@ void AutoplayBot::Reset() {
     m_guideHasTarget = false;
     m_dodgeTime = 0.0f;
     m_progressTime = 0.0f;
+    m_rethinkTimer = 0.0f;
+    m_target.reset();
     if (m_dragging) m_pointer.Release();
     m_dragging = false;
 }
@@ -281,6 +285,8 @@ std::optional<glm::vec3> AutoplayBot::ChooseTarget(ch::CharacterPlayer& player) 
     float nearestDistance = std::numeric_limits<float>::max();
     for (pr::GrabbableProduct* p : pr::GrabbableProduct::All) {
         if (!p->CanBeGrabbed() || !grabber->CanCarryProduct(p) || (home && p->DropArea() == home)) continue;
+        // One left hanging in the air (let go mid-flight) is out of reach; a person ignores it.
+        if (p->GetTransform().Position().y - position.y > kReach) continue;
         const float d = glm::distance(position, p->GetTransform().Position());
         if (d < nearestDistance) {
             nearest = p;
@@ -385,9 +391,13 @@ void AutoplayBot::AfterUpdate(float dt) {
         m_progressOrigin = position;
     }
 
-    const std::optional<glm::vec3> target = ChooseTarget(*player);
-    if (target)
-        Steer(*target);
+    m_rethinkTimer -= dt;
+    if (m_rethinkTimer <= 0.0f) {
+        m_target = ChooseTarget(*player);
+        m_rethinkTimer = kRethinkSeconds;
+    }
+    if (m_target)
+        Steer(*m_target);
     else
         Idle();
 }

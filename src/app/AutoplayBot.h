@@ -94,6 +94,9 @@ private:
     glm::vec3 m_guideTarget{0.0f};
     bool m_guideHasTarget = false;
 
+    std::optional<glm::vec3> m_target;
+    float m_rethinkTimer = 0.0f;
+
     // Unsticking: a character that barely moves for a while tries a sideways dash.
     glm::vec3 m_progressOrigin{0.0f};
     float m_progressTime = 0.0f;

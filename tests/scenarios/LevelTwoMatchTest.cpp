@@ -13,9 +13,12 @@
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/core/GameController.h"
+#include "cartbrawl/core/PlayerData.h"
+#include "cartbrawl/data/Buff.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/Transform.h"
@@ -31,8 +34,8 @@ constexpr float kArenaHalf = 18.0f;  // the floor's half width; walls stand just
 constexpr float kStuckSeconds = 5.0f;
 constexpr float kStuckDistance = 0.5f;
 
-/// Watches one character: a character that wants to go somewhere must get there or at
-/// least half a metre further within five seconds.
+/// Watches one character: one that wants to go somewhere must get half a metre from where
+/// it stood within five seconds.
 struct Watch {
     glm::vec3 origin{0.0f};
     float since = -1.0f;
@@ -64,12 +67,15 @@ bool WantsToMove(ch::Character& c, const platform::ScriptedPointer& pointer) {
     return agent && agent->Enabled() && !agent->IsStopped() && agent->HasPath();
 }
 
-TEST_F(LevelTwoMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) {
-    platform::Random::Seed(11);
+class LevelTwoSeededMatch : public LevelTwoMatch, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(LevelTwoSeededMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) {
+    const std::uint64_t seed = GetParam();
+    platform::Random::Seed(seed);
     const int scene = ctx.Engine().GetSceneSource()->IndexOf("Level 2");
     ASSERT_GE(scene, 0);
     auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
-    app::AutoplayBot& bot = app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), 11);
+    app::AutoplayBot& bot = app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), seed);
     ctx.Engine().RequestSceneLoad(scene);
     ctx.Step(1);
 
@@ -110,11 +116,11 @@ TEST_F(LevelTwoMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) {
                 w.since = -1.0f;
                 continue;
             }
-            if (w.since < 0.0f) {
+            // Progress is getting half a metre from where the watch began; then it begins anew.
+            if (w.since < 0.0f || glm::distance(p, w.origin) >= kStuckDistance) {
                 w = Watch{p, now};
-            } else if (now - w.since >= kStuckSeconds) {
-                EXPECT_GE(glm::distance(p, w.origin), kStuckDistance)
-                    << c->Object().Name() << " stuck near (" << p.x << ", " << p.z << ") from " << w.since << " s";
+            } else if (now - w.since > kStuckSeconds) {
+                ADD_FAILURE() << c->Object().Name() << " stuck near (" << p.x << ", " << p.z << ") from " << w.since << " s";
                 w = Watch{p, now};
             }
         }
@@ -131,6 +137,30 @@ TEST_F(LevelTwoMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) {
         EXPECT_EQ(result.scores.at(std::string(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()))), score->Score());
     // 3 s of start countdown and the authored 90 s of play.
     EXPECT_NEAR(result.simSeconds, 93.0, 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelTwoSeededMatch, ::testing::Values(11u, 12u, 13u));
+
+TEST_F(LevelTwoMatch, FromTheFourthMatchOnTheBotPicksABoostBeforeTheCountdown) {
+    using com::zarvo::cartbrawl::data::Buff;
+    using com::zarvo::cartbrawl::PlayerData;
+    PlayerData::SetGamesPlayed(3);
+    auto& speed = static_cast<Buff&>(platform::ContentLibrary::Asset(CARTBRAWL_SOURCE_CONTENT, "buffs/SpeedBuff"));
+    auto& carry = static_cast<Buff&>(platform::ContentLibrary::Asset(CARTBRAWL_SOURCE_CONTENT, "buffs/CarryBuff"));
+    speed.SwitchOff();
+    carry.SwitchOff();
+    auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
+    app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), 4);  // an even seed takes the speed boost
+    ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
+    ctx.Step(1);
+    bool started = false;
+    com::zarvo::cartbrawl::core::GameController::Instance()->OnGameStart.AddListener(&started, [&started] { started = true; });
+    ctx.StepSeconds(5.0f);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(speed.IsActive());
+    EXPECT_FALSE(carry.IsActive());
+    speed.SwitchOff();
+    carry.SwitchOff();
 }
 
 TEST(AutoplayResult, OneJsonLineWithNullWhenNobodyScored) {
