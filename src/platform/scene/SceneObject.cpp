@@ -28,8 +28,10 @@ void SceneObject::SetActive(bool active) {
         m_activeSelf = true;
         m_world->ActivateTree(*this);
     } else {
-        m_world->DeactivateTree(*this);
+        // Dark before the first OnDisable: a hook below may not start a sequence on a
+        // component whose sequences were already stopped by this walk.
         m_activeSelf = false;
+        m_world->DeactivateTree(*this, true);
     }
 }
 

@@ -36,7 +36,8 @@ public:
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const;
     /// Activating runs `Awake`/`OnEnable` below; deactivating runs `OnDisable` and stops
-    /// the timed sequences of every component below.
+    /// the timed sequences of every component below; those OnDisable calls already see the
+    /// object inactive.
     void SetActive(bool active);
 
     bool KeepAlive() const { return m_keepAlive; }

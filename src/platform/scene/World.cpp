@@ -101,8 +101,8 @@ void World::ActivateTree(SceneObject& o) {
     for (std::size_t i = 0; i < o.m_children.size(); ++i) ActivateTree(*o.m_children[i]);
 }
 
-void World::DeactivateTree(SceneObject& o) {
-    if (!o.m_activeSelf) return;
+void World::DeactivateTree(SceneObject& o, bool root) {
+    if (!o.m_activeSelf && !root) return;  // already dark below: nothing of it is live
     for (std::size_t i = 0; i < o.m_components.size(); ++i) {
         Component& c = *o.m_components[i];
         DisableComponent(c);

@@ -73,7 +73,8 @@ private:
     void Register(Component& component);
     void Awaken(Component& component);
     void ActivateTree(SceneObject& object);
-    void DeactivateTree(SceneObject& object);
+    /// `root`: the object just switched itself off (its own flag is already false).
+    void DeactivateTree(SceneObject& object, bool root = false);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void MarkDestroyed(SceneObject& object);

@@ -359,3 +359,22 @@ TEST(Sequence, AnInactiveOrDestroyedOwnerCannotStartOne) {
     EXPECT_TRUE(f.ctx.Log().Contains("destroyed"));
     EXPECT_TRUE(TakeCalls().empty());
 }
+
+TEST(Sequence, AChildsOnDisableCannotRestartAParentsSequenceDuringDeactivation) {
+    test::SceneTestContext ctx;
+    SceneObject& parent = ctx.World().CreateObject("parent");
+    SceneObject& child = ctx.World().CreateObject("child", &parent);
+    auto& runner = parent.AddComponent<Runner>();
+    auto& c = AddRecorder(child, "c");
+    c.recordUpdate = false;
+    ctx.Step();
+    TakeCalls();
+    c.onDisable = [&] {
+        runner.self = runner.StartSequence(runner.Guarded("late"));
+        Calls().push_back(ctx.Engine().Sequences().IsRunning(runner.self) ? "started" : "refused");
+    };
+    parent.SetActive(false);
+    ctx.Step(3);
+    EXPECT_EQ(TakeCalls(), (Lines{"c.OnDisable", "refused"}));
+    EXPECT_TRUE(ctx.Log().Contains("on an inactive object"));
+}
