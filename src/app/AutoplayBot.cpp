@@ -129,6 +129,7 @@ void AutoplayBot::OnSceneLoaded() {
     // The old scene's controller, guide and banner are gone; hook the new one.
     m_hooked = false;
     m_guideHasTarget = false;
+    m_sceneStart = m_engine.GameTime();
 }
 
 void AutoplayBot::Hook() {
@@ -152,7 +153,7 @@ void AutoplayBot::Finish() {
     m_result = Result{};
     m_result.scene = m_engine.ActiveSceneName();
     m_result.seed = m_seed;
-    m_result.simSeconds = m_engine.GameTime();
+    m_result.simSeconds = m_engine.GameTime() - m_sceneStart;
     int best = 0;
     for (const ch::TeamScore* score : ch::TeamScore::All) {
         if (!score->CharacterTeam()) continue;

@@ -36,6 +36,7 @@ public:
         std::map<std::string, int> scores;  // by team name
         std::string playerTeam;
         std::optional<std::string> winner;  // none when no team scored
+        /// Game time from the scene's load to the end of the match.
         double simSeconds = 0.0;
         /// The one-line report; `wallSeconds` is the only part that differs between runs.
         std::string Json(double wallSeconds) const;
@@ -107,6 +108,7 @@ private:
     platform::Ref<platform::SceneObject> m_banner;
     // A window run prints its line when the match ends; a headless run prints its own.
     bool m_printWhenDone = true;
+    double m_sceneStart = 0.0;
     std::chrono::steady_clock::time_point m_since;
 };
 

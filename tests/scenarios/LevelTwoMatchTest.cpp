@@ -163,6 +163,33 @@ TEST_F(LevelTwoMatch, FromTheFourthMatchOnTheBotPicksABoostBeforeTheCountdown) {
     carry.SwitchOff();
 }
 
+/// Plays one whole autoplay match of Level 2 in a fresh engine; the line without wall time.
+std::string PlayOnce(std::uint64_t seed) {
+    std::string pattern = (fs::temp_directory_path() / "level2-replay-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    platform::PreferenceStore::OpenInstance(dir);
+    std::string line;
+    {
+        test::SceneTestContext ctx{1.0f / 60.0f};
+        platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
+        platform::Random::Seed(seed);
+        auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
+        app::AutoplayBot& bot = app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), seed);
+        ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
+        for (int i = 0; i < 100 * 60 && !bot.Finished(); ++i) ctx.Step(1);
+        if (bot.Finished()) line = bot.LastResult().Json(0.0);
+    }
+    platform::PreferenceStore::CloseInstance();
+    fs::remove_all(dir);
+    return line;
+}
+
+TEST(AutoplayReplay, TheSameSeedPlaysTheSameMatch) {
+    const std::string first = PlayOnce(21);
+    ASSERT_FALSE(first.empty()) << "the match did not end";
+    EXPECT_EQ(PlayOnce(21), first);
+}
+
 TEST(AutoplayResult, OneJsonLineWithNullWhenNobodyScored) {
     app::AutoplayBot::Result r;
     r.scene = "Level \"2\"";
