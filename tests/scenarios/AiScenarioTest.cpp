@@ -241,4 +241,27 @@ TEST(AiScenario, ASeekerCarryingASpecialProductIgnoresTheNextSpawn) {
     EXPECT_LT(Flat(s.Get<platform::NavMeshAgent>(kAi)->Destination(), s.Position(kArea)), 0.3f);
 }
 
+TEST(AiScenario, ASpecialProductThatFallsStraightIntoADropAreaStopsTheSeekerWaiting) {
+    // The spawn box hangs over the seeker's own drop area: the product is counted there and
+    // never becomes grabbable, so the wait for it has to end rather than run for ever.
+    std::string arena = SeekerArena("products/Milk");
+    const std::string box = R"("position": [6, 5, -4])";
+    arena.replace(arena.find(box), box.size(), R"("position": [-10, 3, -10])");
+    AiScene s(arena);
+    auto* brain = s.Get<ai::CharacterAISpecialProductSeeker>(kAi);
+    brain->ProductGrabber()->AddProducts({s.Get<pr::GrabbableProduct>(30)});
+    s.ctx.StepSeconds(1.0f);
+    const std::size_t running = s.ctx.Engine().Sequences().Count();
+
+    pr::GrabbableProduct* special = nullptr;
+    auto* spawner = s.Get<pr::ProductSpawner>(60);
+    spawner->OnProductSpawned.Add(&special, [&special](pr::GrabbableProduct* p) { special = p; });
+    spawner->StartSpawn();
+    s.ctx.StepSeconds(4.0f);
+    ASSERT_NE(special, nullptr);
+    EXPECT_TRUE(special->IsInDropArea());
+    EXPECT_EQ(brain->ProductGrabber()->ProductsCarryingCount(), 1);  // nothing to run for
+    EXPECT_EQ(s.ctx.Engine().Sequences().Count(), running);          // no wait left behind
+}
+
 }  // namespace
