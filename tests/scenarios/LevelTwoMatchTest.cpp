@@ -20,7 +20,10 @@
 #include "platform/data/Content.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/input/InputSystem.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
@@ -161,6 +164,34 @@ TEST_F(LevelTwoMatch, FromTheFourthMatchOnTheBotPicksABoostBeforeTheCountdown) {
     EXPECT_FALSE(carry.IsActive());
     speed.SwitchOff();
     carry.SwitchOff();
+}
+
+TEST_F(LevelTwoMatch, ShelvesAndCountersStandOutsideTheWalkableMesh) {
+    ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
+    ctx.Step(1);
+    const platform::NavMesh* mesh = ctx.Engine().FindSystem<platform::NavigationSystem>()->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    int obstacles = 0;
+    for (platform::BoxCollider* box : ctx.World().FindAll<platform::BoxCollider>()) {
+        const std::string& name = box->Object().Name();
+        if (name.rfind("Shelf", 0) != 0 && name.rfind("Checkout", 0) != 0) continue;
+        ++obstacles;
+        const platform::Bounds b = box->Bounds();
+        glm::vec3 nearest;
+        ASSERT_TRUE(mesh->NearestPoint({b.center.x, 0.0f, b.center.z}, nearest));
+        // The walkable point nearest the middle of an obstacle lies beside it, not on or under
+        // it: further off than half its thickness (each is a metre thick) plus a margin.
+        EXPECT_GT(glm::length(glm::vec2(nearest.x - b.center.x, nearest.z - b.center.z)), 0.7f) << name;
+        EXPECT_LT(nearest.y, 0.5f) << name << ": its top is walkable";
+    }
+    EXPECT_GE(obstacles, 8);
+    // The drop areas sit in the four corners.
+    int corners = 0;
+    for (const ch::TeamScore* score : ch::TeamScore::All) {
+        const glm::vec3 p = score->GetTransform().Position();
+        corners += std::abs(p.x) > 10.0f && std::abs(p.z) > 10.0f ? 1 : 0;
+    }
+    EXPECT_EQ(corners, 4);
 }
 
 /// Plays one whole autoplay match of Level 2 in a fresh engine; the line without wall time.
