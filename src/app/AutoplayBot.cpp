@@ -113,7 +113,6 @@ void AutoplayBot::Reset() {
     m_hooked = false;
     m_started = false;
     m_finished = false;
-    m_startTapped = false;
     m_tapRelease = -1;
     m_retapTimer = 0.0f;
     m_guideHasTarget = false;
@@ -244,6 +243,10 @@ void AutoplayBot::Idle() {
     if (m_dragging) m_pointer.Release();
     m_dragging = false;
     m_progressTime = 0.0f;
+    // A guide left walking on its own would stand in the rivals' way somewhere.
+    if (platform::SceneObject* guide = m_guide.Get())
+        if (auto* agent = guide->GetComponent<platform::NavMeshAgent>()) agent->SetEnabled(false);
+    m_guideHasTarget = false;
 }
 
 glm::vec3 AutoplayBot::PathDirection(const glm::vec3& from, const glm::vec3& target) {
@@ -261,6 +264,10 @@ glm::vec3 AutoplayBot::PathDirection(const glm::vec3& from, const glm::vec3& tar
         m_guideHasTarget = false;
     }
     auto* agent = guideObject->GetComponent<platform::NavMeshAgent>();
+    if (agent && !agent->Enabled()) {
+        guideObject->GetTransform().SetPosition(from);
+        agent->SetEnabled(true);
+    }
     glm::vec3 way = direct;
     if (agent && agent->IsOnNavMesh() && m_guideHasTarget && glm::length(Flat(target - from)) > kDirectApproach) {
         // The guide stood where the character stands and set off along its path.
@@ -361,7 +368,6 @@ void AutoplayBot::AfterUpdate(float dt) {
         if (TapButtonCalling("NoBuff")) return;
         m_retapTimer -= dt;
         if (m_retapTimer <= 0.0f && TapButtonCalling("TryToStartGame")) {
-            m_startTapped = true;
             m_retapTimer = kRetapSeconds;
         }
         return;

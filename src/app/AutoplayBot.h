@@ -84,7 +84,6 @@ private:
     bool m_hooked = false;
     bool m_started = false;   // OnGameStart was raised
     bool m_finished = false;  // OnGameEnd was raised
-    bool m_startTapped = false;
     int m_tapRelease = -1;     // frames until a tap's release
     bool m_dragging = false;
     glm::vec2 m_anchor{0.0f};
