@@ -122,7 +122,10 @@ void SceneCollector::Collect(World& world, float dt, DrawList& out) {
         for (WorldText* t : world.FindAll<WorldText>()) {
             if (!t->IsActiveAndEnabled() || t->Text().empty() || t->Alpha() <= 0.0f) continue;
             const Transform& tr = t->GetTransform();
-            out.labels.push_back({t->Text(), tr.Position(), t->FontSize() * std::abs(tr.LossyScale().y), t->Color(), tr.Right(), tr.Up(),
+            // A label seen from behind would read mirrored: draw it from the side the camera is on.
+            const glm::vec3 toLabel = tr.Position() - (camera ? camera->GetTransform().Position() : tr.Position() - tr.Forward());
+            const glm::vec3 right = glm::dot(toLabel, tr.Forward()) < 0.0f ? -tr.Right() : tr.Right();
+            out.labels.push_back({t->Text(), tr.Position(), t->FontSize() * std::abs(tr.LossyScale().y), t->Color(), right, tr.Up(),
                                   AlignOf(t->Alignment())});
         }
         for (ParticleEffect* p : world.FindAll<ParticleEffect>()) {
