@@ -1,6 +1,5 @@
 #include "cartbrawl/GameModule.h"
 
-#include "cartbrawl/ads/AdsTypes.h"
 #include "cartbrawl/camera/CameraTypes.h"
 #include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterTypes.h"
@@ -10,7 +9,6 @@
 #include "cartbrawl/data/DataTypes.h"
 #include "cartbrawl/product/ProductTypes.h"
 #include "cartbrawl/services/ServicesTypes.h"
-#include "cartbrawl/tutorial/TutorialTypes.h"
 #include "cartbrawl/ui/UiTypes.h"
 #include "cartbrawl/utils/UtilsTypes.h"
 #include "platform/core/Engine.h"
@@ -32,10 +30,8 @@ void InstallGame(platform::Engine& engine) {
         com::zarvo::cartbrawl::product::RegisterProductTypes(registry);
         com::zarvo::cartbrawl::data::RegisterDataTypes(registry);
         com::zarvo::cartbrawl::ui::RegisterUiTypes(registry);
-        com::zarvo::cartbrawl::tutorial::RegisterTutorialTypes(registry);
         com::zarvo::cartbrawl::utils::RegisterUtilsTypes(registry);
         com::zarvo::cartbrawl::services::RegisterServicesTypes(registry);
-        com::zarvo::ads::RegisterAdsTypes(registry);
     }
 }
 

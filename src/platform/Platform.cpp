@@ -1,19 +1,15 @@
 #include "platform/Platform.h"
 
 #include "platform/animation/AnimationModule.h"
-#include "platform/data/DataModule.h"
 #include "platform/input/InputModule.h"
 #include "platform/navigation/NavigationModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
-#include "platform/services/ServicesModule.h"
 #include "platform/ui/UiModule.h"
 
 namespace platform {
 
 void InstallPlatform(Engine& engine) {
-    InstallDataModule(engine);
-    InstallServicesModule(engine);
     InstallInputModule(engine);
     InstallPhysicsModule(engine);
     InstallAnimationModule(engine);
