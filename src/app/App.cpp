@@ -17,6 +17,7 @@
 #include "platform/data/ProjectSettingsLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/SocialService.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/PreferenceStore.h"
 

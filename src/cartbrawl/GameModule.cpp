@@ -1,7 +1,6 @@
 #include "cartbrawl/GameModule.h"
 
 #include "cartbrawl/camera/CameraTypes.h"
-#include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterTypes.h"
 #include "cartbrawl/character/ai/CharacterAiTypes.h"
 #include "cartbrawl/characterio/CharacterIoTypes.h"
@@ -23,7 +22,6 @@ void InstallGame(platform::Engine& engine) {
         // Base types first: later folders register types derived from them.
         com::zarvo::cartbrawl::core::RegisterCoreTypes(registry);
         com::zarvo::cartbrawl::character::RegisterCharacterTypes(registry);
-        com::zarvo::cartbrawl::character::RegisterIntroTypes(registry);
         com::zarvo::cartbrawl::character::ai::RegisterCharacterAiTypes(registry);
         com::zarvo::characterio::RegisterCharacterIoTypes(registry);
         com::zarvo::camera::RegisterCameraTypes(registry);

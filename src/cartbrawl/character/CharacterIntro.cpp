@@ -7,7 +7,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace com::zarvo::cartbrawl::character {
@@ -75,37 +74,6 @@ platform::Sequence CharacterIntro::Walk() {
         GetTransform().SetPosition(m_initialPosition);
         if (platform::Rigidbody* b = GetComponent<platform::Rigidbody>()) b->SetIsKinematic(false);
     }
-}
-
-void CharacterPlayerIntro::Start() {
-    ChoosePose();
-    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(false);
-}
-
-platform::Sequence CharacterPlayerIntro::DoIntro() {
-    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(true);
-    co_await Walk();
-    co_await platform::WaitSeconds{2.0f};
-    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(false);
-}
-
-void CharacterDummyIntro::Start() {
-    if (platform::Animator* animator = GetComponent<platform::Animator>()) {
-        animator->SetFloat("StartTime", platform::Random::Range(0.0f, 1.0f));
-        if (platform::Random::Range(0.0f, 1.0f) < m_ChangeToAngry) animator->SetBool("Angry", true);
-    }
-}
-
-void RegisterIntroTypes(platform::TypeRegistry& registry) {
-    registry.Component<CharacterIntro>("CharacterIntro")
-        .Field("m_RunIntro", &CharacterIntro::m_RunIntro)
-        .Field("m_IntroPosition", &CharacterIntro::m_IntroPosition)
-        .Field("m_Animator", &CharacterIntro::m_Animator)
-        .Method("Do", &CharacterIntro::Do);
-    registry.Component<CharacterPlayerIntro>("CharacterPlayerIntro")
-        .Base<CharacterIntro>()
-        .Field("m_Arrow", &CharacterPlayerIntro::m_Arrow);
-    registry.Component<CharacterDummyIntro>("CharacterDummyIntro").Field("m_ChangeToAngry", &CharacterDummyIntro::m_ChangeToAngry);
 }
 
 }  // namespace com::zarvo::cartbrawl::character

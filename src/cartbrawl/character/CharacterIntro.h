@@ -42,36 +42,10 @@ protected:
     platform::Ref<platform::Animator> m_Animator;
 
 private:
-    friend void RegisterIntroTypes(platform::TypeRegistry& registry);
+    friend void RegisterCharacterTypes(platform::TypeRegistry& registry);
     glm::vec3 m_introPosition{0.0f};
     glm::vec3 m_initialPosition{0.0f};
     int m_introAnimationIndex = -1;
 };
-
-/// The player's intro also shows an arrow over the character during the walk and 2 s after.
-class CharacterPlayerIntro : public CharacterIntro {
-public:
-    void Start() override;
-
-protected:
-    platform::Sequence DoIntro() override;
-
-private:
-    friend void RegisterIntroTypes(platform::TypeRegistry& registry);
-    platform::Ref<platform::SceneObject> m_Arrow;
-};
-
-/// A dummy character's random idle: a start offset and, by chance, the angry idle.
-class CharacterDummyIntro : public platform::Behaviour {
-public:
-    void Start() override;
-
-private:
-    friend void RegisterIntroTypes(platform::TypeRegistry& registry);
-    float m_ChangeToAngry = 0.5f;
-};
-
-/// Registers the intro components (after the character types).
-void RegisterIntroTypes(platform::TypeRegistry& registry);
 
 }  // namespace com::zarvo::cartbrawl::character

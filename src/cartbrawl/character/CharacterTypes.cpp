@@ -1,3 +1,6 @@
+#include "cartbrawl/character/CharacterDummyIntro.h"
+#include "cartbrawl/character/CharacterIntro.h"
+#include "cartbrawl/character/CharacterPlayerIntro.h"
 #include "cartbrawl/character/CharacterTypes.h"
 
 #include <string>
@@ -164,6 +167,15 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
         .Method("OnPushCallback", &CharacterPushArea::OnPushCallback)
         .Method("OnPushFinished", &CharacterPushArea::OnPushFinished);
     registry.Component<CharacterPushHaptic>("CharacterPushHaptic");
+    registry.Component<CharacterIntro>("CharacterIntro")
+        .Field("m_RunIntro", &CharacterIntro::m_RunIntro)
+        .Field("m_IntroPosition", &CharacterIntro::m_IntroPosition)
+        .Field("m_Animator", &CharacterIntro::m_Animator)
+        .Method("Do", &CharacterIntro::Do);
+    registry.Component<CharacterPlayerIntro>("CharacterPlayerIntro")
+        .Base<CharacterIntro>()
+        .Field("m_Arrow", &CharacterPlayerIntro::m_Arrow);
+    registry.Component<CharacterDummyIntro>("CharacterDummyIntro").Field("m_ChangeToAngry", &CharacterDummyIntro::m_ChangeToAngry);
 }
 
 }  // namespace com::zarvo::cartbrawl::character

@@ -1,7 +1,7 @@
 #include "cartbrawl/services/FacebookInitializer.h"
 
 #include "platform/scene/World.h"
-#include "platform/services/AnalyticsService.h"
+#include "platform/services/SocialService.h"
 
 namespace com::zarvo::orbitpen::Facebook {
 

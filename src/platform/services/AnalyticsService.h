@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,23 +29,6 @@ public:
     static void SetOutputFile(std::string path);
     static const std::vector<AnalyticsEvent>& Sent();
     /// Forgets the events kept in memory and the initialised flag (tests).
-    static void Reset();
-};
-
-/// The social-network service, realised locally: initialisation and app activations are
-/// recorded in memory and appended as JSON lines to a file when one is set.
-class SocialService {
-public:
-    static bool IsInitialized();
-    /// Initialises; `onInitialized` runs when done (at once here, unless completion is held).
-    static void Init(std::function<void()> onInitialized);
-    static void ActivateApp();
-    static int Activations();
-    static int Initializations();
-
-    /// Tests: hold completion of the next initialisations (a network that never answers).
-    static void SetHoldCompletion(bool hold);
-    static void SetOutputFile(std::string path);
     static void Reset();
 };
 

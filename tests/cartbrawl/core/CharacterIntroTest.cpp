@@ -5,7 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include "cartbrawl/character/CharacterDummyIntro.h"
 #include "cartbrawl/character/CharacterIntro.h"
+#include "cartbrawl/character/CharacterPlayerIntro.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"

@@ -4,6 +4,7 @@
 #include "cartbrawl/services/AnalyticsHelper.h"
 #include "cartbrawl/services/FacebookInitializer.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/SocialService.h"
 #include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
 

@@ -1,0 +1,17 @@
+#include "cartbrawl/character/CharacterPlayerIntro.h"
+
+namespace com::zarvo::cartbrawl::character {
+
+void CharacterPlayerIntro::Start() {
+    ChoosePose();
+    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(false);
+}
+
+platform::Sequence CharacterPlayerIntro::DoIntro() {
+    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(true);
+    co_await Walk();
+    co_await platform::WaitSeconds{2.0f};
+    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(false);
+}
+
+}  // namespace com::zarvo::cartbrawl::character
