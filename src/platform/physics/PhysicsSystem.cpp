@@ -38,6 +38,9 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 btTransform MakeTransform(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
+    // A unit quaternion's dot with itself can land a hair under the threshold in floats; an
+    // unchanged pose must never read as a move (it would wake a sleeping body every step).
+    if (p0 == p1 && q0 == q1) return true;
     const glm::vec3 d = glm::abs(p0 - p1);
     if (d.x > 1e-5f || d.y > 1e-5f || d.z > 1e-5f) return false;
     return std::fabs(glm::dot(q0, q1)) > 1.0f - 1e-7f;
@@ -92,6 +95,30 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
     }
     return shape;
 }
+
+/// The objects from one up to the root with their transforms' versions, as they were when
+/// we last read that object's world pose, scale or owning body. While the chain and every
+/// version on it are the same, what we read then still holds and need not be recomputed
+/// through the parents again (most products sit on the floor untouched for most of a match).
+struct ChainStamp {
+    std::vector<std::pair<const SceneObject*, std::uint64_t>> links;
+    bool valid = false;
+
+    bool Same(const SceneObject& o, bool versions) const {
+        if (!valid) return false;
+        std::size_t i = 0;
+        for (const SceneObject* p = &o; p; p = p->Parent(), ++i) {
+            if (i >= links.size() || links[i].first != p) return false;
+            if (versions && links[i].second != p->GetTransform().Version()) return false;
+        }
+        return i == links.size();
+    }
+    void Take(const SceneObject& o) {
+        links.clear();
+        for (const SceneObject* p = &o; p; p = p->Parent()) links.emplace_back(p, p->GetTransform().Version());
+        valid = true;
+    }
+};
 }  // namespace
 
 // --- the states behind the components' handles ------------------------------------------
@@ -104,6 +131,9 @@ struct ObjectInfo {
     int layer = 0;
     bool trigger = false;
     bool isStatic = false;
+    // Unique per build: a new serial means a new shape (or new parts), so whatever was
+    // measured against the object before no longer holds.
+    std::uint64_t serial = 0;
 };
 
 struct PhysicsColliderState {
@@ -120,6 +150,14 @@ struct PhysicsColliderState {
     ObjectInfo info;
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // The pose and scale were read with the chain like this; `poseSame` holds for one sync.
+    ChainStamp poseStamp;
+    bool poseSame = false;
+    // The body above it, found when the chain and the set of live bodies were like this.
+    ChainStamp ownerStamp;
+    std::uint64_t ownerGeneration = ~std::uint64_t{0};
+    Ref<Rigidbody> attached;
+    bool hasAttached = false;
 };
 
 struct PhysicsBodyState {
@@ -138,6 +176,7 @@ struct PhysicsBodyState {
     int depth = 0;
     glm::vec3 preStepVelocity{0.0f};  // what a first contact's impact speed is read from
     ObjectInfo info;
+    ChainStamp poseStamp;  // the transform as we last read or wrote it
 };
 
 struct PhysicsJointState {
@@ -212,9 +251,29 @@ struct PhysicsSystem::Impl {
     std::vector<PhysicsBodyState*> writeOrder;  // parents before children
     bool writeOrderDirty = true;
     std::set<Key> ignored;
-    std::map<Key, TriggerPair> triggers;
-    std::set<Key> touching;
+    // Both sorted by key (collider creation order), which is the order messages go out in.
+    std::vector<std::pair<Key, TriggerPair>> triggers;
+    std::vector<Key> touching;
     float lastStep = 0.02f;
+    // Bumped whenever a body comes or goes: which body a collider belongs to may change.
+    std::uint64_t bodyGeneration = 0;
+    std::uint64_t serials = 0;
+
+    // Scratch kept from step to step so a step allocates nothing in the steady state.
+    std::vector<Collider*> goneColliders;
+    std::vector<Rigidbody*> goneBodies;
+    std::vector<std::pair<Key, TriggerPair>> nowTriggers;
+    std::vector<std::pair<Key, Contact>> nowContacts;
+    std::vector<Key> nowTouching;
+
+    static bool Has(const std::vector<Key>& keys, const Key& key) {
+        return std::binary_search(keys.begin(), keys.end(), key);
+    }
+    static auto FindPair(std::vector<std::pair<Key, TriggerPair>>& pairs, const Key& key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const auto& e, const Key& k) { return e.first < k; });
+        return (it != pairs.end() && it->first == key) ? it : pairs.end();
+    }
+    bool HasTrigger(const Key& key) { return FindPair(triggers, key) != triggers.end(); }
 
     static Key MakeKey(std::uint64_t a, std::uint64_t b) { return a < b ? Key{a, b} : Key{b, a}; }
 
@@ -348,6 +407,7 @@ struct PhysicsSystem::Impl {
         c.info.layer = LayerOf(c.collider->Object());
         c.info.trigger = c.collider->IsTrigger();
         c.info.isStatic = !follows;
+        c.info.serial = ++serials;
         o.setUserPointer(&c.info);
         const Transform& t = c.collider->GetTransform();
         c.lastPos = t.Position();
@@ -440,11 +500,13 @@ struct PhysicsSystem::Impl {
         b.info.body = &b;
         b.info.owner = &b;
         b.info.layer = LayerOf(rb.Object());
+        b.info.serial = ++serials;
         body.setUserPointer(&b.info);
 
         const Transform& t = rb.GetTransform();
         b.lastPos = t.Position();
         b.lastRot = t.Rotation();
+        b.poseStamp.valid = false;
         body.setCenterOfMassTransform(MakeTransform(b.lastPos + b.lastRot * b.com, b.lastRot));
         world.addRigidBody(&body, GroupOf(b.info.layer), MaskOf(b.info.layer));
         if (!rb.m_UseGravity) body.setGravity(btVector3(0, 0, 0));
@@ -566,13 +628,32 @@ struct PhysicsSystem::Impl {
     }
 
     // --- the sync before each step and query ---
+
+    /// `Collider::AttachedRigidbody`, remembered: the walk up the parents looking through every
+    /// component is the dearest part of a sync, and its answer only changes when the chain of
+    /// parents changes, a body comes or goes, or the body found dies.
+    Rigidbody* AttachedBodyOf(PhysicsColliderState& c) {
+        const SceneObject& o = c.collider->Object();
+        if (c.ownerGeneration == bodyGeneration && c.ownerStamp.Same(o, false)) {
+            if (!c.hasAttached) return nullptr;
+            Rigidbody* rb = c.attached.Get();
+            if (rb && rb->IsActiveAndEnabled() && !rb->IsDestroyed()) return rb;
+        }
+        Rigidbody* rb = c.collider->AttachedRigidbody();
+        c.attached = rb;
+        c.hasAttached = rb != nullptr;
+        c.ownerGeneration = bodyGeneration;
+        c.ownerStamp.Take(o);
+        return rb;
+    }
+
     void Sync() {
         // Colliders gone dark without a hook reaching us (a deferred destroy) leave now.
-        std::vector<Collider*> gone;
+        goneColliders.clear();
         for (auto& c : colliders)
-            if (c->collider->IsDestroyed() || !c->collider->IsActiveAndEnabled()) gone.push_back(c->collider);
-        for (Collider* c : gone) DetachCollider(*c, false);
-        std::vector<Rigidbody*> goneBodies;
+            if (c->collider->IsDestroyed() || !c->collider->IsActiveAndEnabled()) goneColliders.push_back(c->collider);
+        for (Collider* c : goneColliders) DetachCollider(*c, false);
+        goneBodies.clear();
         for (auto& b : bodies)
             if (b->rb->IsDestroyed() || !b->rb->IsActiveAndEnabled()) goneBodies.push_back(b->rb);
         for (Rigidbody* b : goneBodies) DetachBody(*b);
@@ -580,12 +661,15 @@ struct PhysicsSystem::Impl {
         // Who owns each collider: re-parenting and bodies coming and going change it.
         for (auto& cp : colliders) {
             PhysicsColliderState& c = *cp;
-            Rigidbody* rb = c.collider->AttachedRigidbody();
+            Rigidbody* rb = AttachedBodyOf(c);
             PhysicsBodyState* owner = rb ? rb->m_state : nullptr;
             const bool part = owner && &rb->Object() == &c.collider->Object() && !c.collider->IsTrigger();
             const auto role = part ? PhysicsColliderState::Role::BodyPart : PhysicsColliderState::Role::Own;
-            const bool scaleChanged = glm::any(glm::notEqual(c.collider->GetTransform().LossyScale(), c.builtScale));
+            c.poseSame = !c.dirty && c.poseStamp.Same(c.collider->Object(), true);
+            const bool scaleChanged =
+                !c.poseSame && glm::any(glm::notEqual(c.collider->GetTransform().LossyScale(), c.builtScale));
             if (role != c.role || owner != c.owner || c.dirty || scaleChanged) {
+                c.poseSame = false;
                 LeaveRole(c);
                 c.role = role;
                 c.owner = owner;
@@ -617,7 +701,10 @@ struct PhysicsSystem::Impl {
         }
         for (auto& cp : colliders) {
             PhysicsColliderState& c = *cp;
-            if (c.object && c.info.layer != LayerOf(c.collider->Object())) BuildOwnObject(c);
+            if (c.object && c.info.layer != LayerOf(c.collider->Object())) {
+                BuildOwnObject(c);
+                c.poseSame = false;
+            }
         }
         for (auto& j : joints)
             if (j->dirty) BuildJoint(*j);
@@ -633,10 +720,13 @@ struct PhysicsSystem::Impl {
         for (auto& bp : bodies) {
             PhysicsBodyState& b = *bp;
             if (!b.body || !b.inWorld) continue;
+            const SceneObject& object = b.rb->Object();
+            const bool untouched = b.poseStamp.Same(object, true);
             const Transform& t = b.rb->GetTransform();
-            const glm::vec3 p = t.Position();
-            const glm::quat q = t.Rotation();
-            if (!SamePose(p, q, b.lastPos, b.lastRot)) {
+            const glm::vec3 p = untouched ? b.lastPos : t.Position();
+            const glm::quat q = untouched ? b.lastRot : t.Rotation();
+            if (!untouched) b.poseStamp.Take(object);
+            if (!untouched && !SamePose(p, q, b.lastPos, b.lastRot)) {
                 const btTransform pose = MakeTransform(p + q * b.com, q);
                 if (b.kinematic) {
                     b.body->setWorldTransform(pose);  // the step derives its velocity from the move
@@ -660,6 +750,8 @@ struct PhysicsSystem::Impl {
         }
         for (auto& cp : colliders) {
             PhysicsColliderState& c = *cp;
+            if (c.poseSame) continue;
+            c.poseStamp.Take(c.collider->Object());
             if (!c.object) continue;
             const Transform& t = c.collider->GetTransform();
             const glm::vec3 p = t.Position();
@@ -709,27 +801,62 @@ struct PhysicsSystem::Impl {
             t.SetPositionAndRotation(p, q);
             b.lastPos = t.Position();
             b.lastRot = t.Rotation();
+            // Our own write: the next sync has nothing to take from this transform.
+            b.poseStamp.Take(rb.Object());
         }
     }
 
     // --- contacts after the step ---
     struct PairTest : btCollisionWorld::ContactResultCallback {
+        struct Nearest {
+            Collider* a;  // on the first object
+            Collider* b;  // on the second
+            btScalar distance;
+        };
         const btCollisionObject* first = nullptr;
-        std::map<std::pair<Collider*, Collider*>, btScalar> nearest;  // (collider on first, on second)
+        // A handful of entries at most (one per part of a compound body): a flat list beats a map.
+        std::vector<Nearest>* nearest = nullptr;
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
             const bool straight = w0->getCollisionObject() == first;
             Collider* a = ColliderAt(straight ? w0->getCollisionObject() : w1->getCollisionObject(), straight ? index0 : index1);
             Collider* b = ColliderAt(straight ? w1->getCollisionObject() : w0->getCollisionObject(), straight ? index1 : index0);
             if (!a || !b) return 0;
-            auto [it, inserted] = nearest.try_emplace({a, b}, cp.getDistance());
-            if (!inserted) it->second = std::min(it->second, cp.getDistance());
+            for (Nearest& n : *nearest)
+                if (n.a == a && n.b == b) {
+                    n.distance = std::min(n.distance, cp.getDistance());
+                    return 0;
+                }
+            nearest->push_back({a, b, cp.getDistance()});
             return 0;
         }
     };
+    std::vector<PairTest::Nearest> nearestScratch;
 
-    std::map<Key, TriggerPair> FindTriggerPairs() {
-        std::map<Key, TriggerPair> found;
+    // The exact test of a trigger pair, kept for the next step: when neither object has moved
+    // or been rebuilt since, the test would give the very same answer (a drop area and the
+    // products resting in it, step after step).
+    struct PairMeasure {
+        std::uint64_t serial0, serial1;
+        btTransform pose0, pose1;
+        std::size_t first, count;  // into the nearest list
+    };
+    std::vector<PairMeasure> measures, nextMeasures;
+    std::vector<PairTest::Nearest> measured, nextMeasured;
+
+    const PairMeasure* FindMeasure(std::uint64_t s0, std::uint64_t s1) const {
+        auto it = std::lower_bound(measures.begin(), measures.end(), std::make_pair(s0, s1), [](const PairMeasure& m, const auto& k) {
+            return std::make_pair(m.serial0, m.serial1) < k;
+        });
+        return (it != measures.end() && it->serial0 == s0 && it->serial1 == s1) ? &*it : nullptr;
+    }
+
+    // Fills `nowTriggers`, sorted by key.
+    void FindTriggerPairs() {
+        auto& found = nowTriggers;
+        found.clear();
+        nextMeasures.clear();
+        nextMeasured.clear();
         btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -737,24 +864,46 @@ struct PhysicsSystem::Impl {
             const auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
             const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
             if (!i0 || !i1 || i0->trigger == i1->trigger) continue;
-            PairTest test;
-            test.first = o0;
-            test.m_closestDistanceThreshold = kTouchDistance;
-            world.contactPairTest(o0, o1, test);
-            for (const auto& [colliders, distance] : test.nearest) {
-                Collider* trig = i0->trigger ? colliders.first : colliders.second;
-                Collider* other = i0->trigger ? colliders.second : colliders.first;
-                if (!ignored.empty() && ignored.count(MakeKey(trig->Id(), other->Id()))) continue;
+            nearestScratch.clear();
+            const PairMeasure* before = FindMeasure(i0->serial, i1->serial);
+            if (before && before->pose0 == o0->getWorldTransform() && before->pose1 == o1->getWorldTransform()) {
+                nearestScratch.assign(measured.begin() + static_cast<std::ptrdiff_t>(before->first),
+                                      measured.begin() + static_cast<std::ptrdiff_t>(before->first + before->count));
+            } else {
+                PairTest test;
+                test.first = o0;
+                test.nearest = &nearestScratch;
+                test.m_closestDistanceThreshold = kTouchDistance;
+                world.contactPairTest(o0, o1, test);
+            }
+            nextMeasures.push_back({i0->serial, i1->serial, o0->getWorldTransform(), o1->getWorldTransform(),
+                                    nextMeasured.size(), nearestScratch.size()});
+            nextMeasured.insert(nextMeasured.end(), nearestScratch.begin(), nearestScratch.end());
+            for (const PairTest::Nearest& n : nearestScratch) {
+                Collider* trig = i0->trigger ? n.a : n.b;
+                Collider* other = i0->trigger ? n.b : n.a;
                 const Key key = MakeKey(trig->Id(), other->Id());
-                const bool wasIn = triggers.count(key) != 0;
-                if (distance <= (wasIn ? kTouchDistance : 0.0f)) found[key] = TriggerPair{trig, other};
+                if (!ignored.empty() && ignored.count(key)) continue;
+                const bool wasIn = HasTrigger(key);
+                if (n.distance <= (wasIn ? kTouchDistance : 0.0f)) found.push_back({key, TriggerPair{trig, other}});
             }
         }
-        return found;
+        // One collider pair comes from one object pair only, so the keys are unique already.
+        std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::sort(nextMeasures.begin(), nextMeasures.end(), [](const PairMeasure& x, const PairMeasure& y) {
+            return std::make_pair(x.serial0, x.serial1) < std::make_pair(y.serial0, y.serial1);
+        });
+        std::swap(measures, nextMeasures);
+        std::swap(measured, nextMeasured);
     }
 
-    std::map<Key, Contact> FindContacts() {
-        std::map<Key, Contact> found;
+    // Fills `nowContacts`, sorted by key; for a pair touching at several points, the first
+    // point the dispatcher lists stands for the pair.
+    std::vector<std::pair<Key, Contact>> contactsSeen;     // in the dispatcher's order
+    std::vector<std::pair<Key, std::uint32_t>> contactOrder;  // (key, index into contactsSeen)
+    void FindContacts() {
+        auto& found = contactsSeen;
+        found.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -762,6 +911,8 @@ struct PhysicsSystem::Impl {
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
             if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
+            Key last{0, 0};
+            bool haveLast = false;
             for (int k = 0; k < m->getNumContacts(); ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 if (pt.getDistance() > kTouchDistance) continue;
@@ -769,12 +920,20 @@ struct PhysicsSystem::Impl {
                 Collider* b = ColliderAt(o1, pt.m_index1);
                 if (!a || !b || a == b) continue;
                 const Key key = MakeKey(a->Id(), b->Id());
-                if (found.count(key)) continue;
+                if (haveLast && key == last) continue;  // more points of the pair just listed
+                last = key;
+                haveLast = true;
                 // The manifold's normal points from body1 towards body0.
-                found[key] = Contact{a, b, ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB)};
+                found.push_back({key, Contact{a, b, ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB)}});
             }
         }
-        return found;
+        // Sort small (key, index) entries; the index keeps the first point listed first.
+        contactOrder.clear();
+        for (std::size_t i = 0; i < found.size(); ++i) contactOrder.emplace_back(found[i].first, static_cast<std::uint32_t>(i));
+        std::sort(contactOrder.begin(), contactOrder.end());
+        nowContacts.clear();
+        for (std::size_t i = 0; i < contactOrder.size(); ++i)
+            if (i == 0 || contactOrder[i].first != contactOrder[i - 1].first) nowContacts.push_back(found[contactOrder[i].second]);
     }
 
     // --- bookkeeping used by the public surface ---
@@ -809,6 +968,7 @@ struct PhysicsSystem::Impl {
         rb.m_state = nullptr;
         std::erase_if(bodies, [s](const auto& p) { return p.get() == s; });
         writeOrderDirty = true;
+        ++bodyGeneration;
     }
 };
 
@@ -876,8 +1036,8 @@ void PhysicsSystem::PhysicsStep(float step) {
     m.WriteBack();
 
     // 4. Contacts, diffed against the last step.
-    std::map<Impl::Key, Impl::TriggerPair> nowTriggers = m.FindTriggerPairs();
-    std::map<Impl::Key, Impl::Contact> nowContacts = m.FindContacts();
+    m.FindTriggerPairs();
+    m.FindContacts();
 
     enum class Kind { Enter, Stay, Exit };
     struct TriggerMessage {
@@ -887,11 +1047,22 @@ void PhysicsSystem::PhysicsStep(float step) {
         Ref<Collider> other;
     };
     std::vector<TriggerMessage> triggerMessages;
-    for (const auto& [key, p] : nowTriggers)
-        triggerMessages.push_back({m.triggers.count(key) ? Kind::Stay : Kind::Enter, key, p.trigger, p.other});
-    for (const auto& [key, p] : m.triggers)
-        if (!nowTriggers.count(key)) triggerMessages.push_back({Kind::Exit, key, p.trigger, p.other});
-    m.triggers = std::move(nowTriggers);
+    triggerMessages.reserve(m.nowTriggers.size() + m.triggers.size());
+    // Both lists are sorted: one merge tells the pairs kept, new and gone.
+    {
+        auto old = m.triggers.begin();
+        for (const auto& [key, p] : m.nowTriggers) {
+            while (old != m.triggers.end() && old->first < key) ++old;
+            const bool kept = old != m.triggers.end() && old->first == key;
+            triggerMessages.push_back({kept ? Kind::Stay : Kind::Enter, key, p.trigger, p.other});
+        }
+        auto now = m.nowTriggers.begin();
+        for (const auto& [key, p] : m.triggers) {
+            while (now != m.nowTriggers.end() && now->first < key) ++now;
+            if (now == m.nowTriggers.end() || now->first != key) triggerMessages.push_back({Kind::Exit, key, p.trigger, p.other});
+        }
+    }
+    std::swap(m.triggers, m.nowTriggers);
 
     struct CollisionMessage {
         Impl::Key key;
@@ -899,18 +1070,22 @@ void PhysicsSystem::PhysicsStep(float step) {
         glm::vec3 point, normalOnA;
     };
     std::vector<CollisionMessage> collisionMessages;
-    std::set<Impl::Key> nowTouching;
-    for (const auto& [key, c] : nowContacts) {
-        nowTouching.insert(key);
-        if (!m.touching.count(key)) collisionMessages.push_back({key, c.a, c.b, c.point, c.normalOnA});
+    m.nowTouching.clear();
+    {
+        auto old = m.touching.begin();
+        for (const auto& [key, c] : m.nowContacts) {
+            m.nowTouching.push_back(key);
+            while (old != m.touching.end() && *old < key) ++old;
+            if (old == m.touching.end() || *old != key) collisionMessages.push_back({key, c.a, c.b, c.point, c.normalOnA});
+        }
     }
-    m.touching = std::move(nowTouching);
+    std::swap(m.touching, m.nowTouching);
 
     // 5. Messages, after the simulation. A handler may disable or destroy colliders; pairs
     // it dropped send nothing more.
     for (const TriggerMessage& msg : triggerMessages) {
         if (!Alive(msg.trigger) || !Alive(msg.other)) continue;
-        if (msg.kind != Kind::Exit && !m.triggers.count(msg.key)) continue;
+        if (msg.kind != Kind::Exit && !m.HasTrigger(msg.key)) continue;
         if (msg.kind == Kind::Exit && (!msg.trigger->IsActiveAndEnabled() || !msg.other->IsActiveAndEnabled())) continue;
         Collider& t = *msg.trigger;
         Collider& o = *msg.other;
@@ -927,7 +1102,7 @@ void PhysicsSystem::PhysicsStep(float step) {
         if (Alive(msg.other) && Alive(msg.trigger)) send(o.Object(), t);
     }
     for (const CollisionMessage& msg : collisionMessages) {
-        if (!Alive(msg.a) || !Alive(msg.b) || !m.touching.count(msg.key)) continue;
+        if (!Alive(msg.a) || !Alive(msg.b) || !Impl::Has(m.touching, msg.key)) continue;
         Rigidbody* ra = msg.a->AttachedRigidbody();
         Rigidbody* rb = msg.b->AttachedRigidbody();
         // Velocities from before the step: the impact, not what the solver left of it.
@@ -965,9 +1140,13 @@ void PhysicsSystem::Attach(Rigidbody& body) {
     body.m_velocityDirty = true;
     m_impl->bodies.push_back(std::move(s));
     m_impl->writeOrderDirty = true;
+    ++m_impl->bodyGeneration;
 }
 
-void PhysicsSystem::Detach(Rigidbody& body) { m_impl->DetachBody(body); }
+void PhysicsSystem::Detach(Rigidbody& body) {
+    ++m_impl->bodyGeneration;
+    m_impl->DetachBody(body);
+}
 
 void PhysicsSystem::Invalidate(Rigidbody& body) {
     if (body.m_state) body.m_state->dirty = true;
@@ -1153,8 +1332,9 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (ignore) {
         if (!m.ignored.insert(key).second) return;
         // An ignored pair stops touching at once; a trigger pair ends without a message.
-        m.triggers.erase(key);
-        m.touching.erase(key);
+        if (auto it = Impl::FindPair(m.triggers, key); it != m.triggers.end()) m.triggers.erase(it);
+        if (auto it = std::lower_bound(m.touching.begin(), m.touching.end(), key); it != m.touching.end() && *it == key)
+            m.touching.erase(it);
     } else if (!m.ignored.erase(key)) {
         return;
     }
