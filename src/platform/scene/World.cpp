@@ -31,7 +31,10 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::Register(Component& c) {
-    ++m_componentsVersion;
+    for (auto& [type, cache] : m_findCache) {
+        void* typed = nullptr;
+        if (cache.cast(&c, &typed)) cache.items.push_back({&c, typed});
+    }
     m_components.push_back(&c);
     // Added to an object that is already on its way out: it goes with it, unwoken.
     if (c.m_object->m_destroyPending) {
@@ -169,7 +172,8 @@ void World::FlushDestroyed() {
         // with the object all the same.
         auto finalized = [](Component* c) { return c == nullptr || c->m_finalized || c->m_object->m_finalized; };
         std::erase_if(m_components, finalized);
-        ++m_componentsVersion;
+        for (auto& [type, cache] : m_findCache)
+            std::erase_if(cache.items, [&](const std::pair<Component*, void*>& e) { return finalized(e.first); });
         std::erase_if(m_startQueue, finalized);
         for (Component* c : comps) {
             SceneObject& owner = *c->m_object;
@@ -201,7 +205,7 @@ void World::Clear() {
     FlushDestroyed();
     m_objects.clear();
     m_components.clear();
-    ++m_componentsVersion;
+    m_findCache.clear();
     m_startQueue.clear();
 }
 

@@ -87,12 +87,18 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; null once destroyed
+    // The matches of each type asked for, kept up to date as components come and go.
     struct FindCache {
-        std::uint64_t version = ~0ull;
+        bool (*cast)(Component*, void**) = nullptr;
         std::vector<std::pair<Component*, void*>> items;
     };
     mutable std::unordered_map<std::type_index, FindCache> m_findCache;
-    std::uint64_t m_componentsVersion = 0;
+    template <class T>
+    static bool CastTo(Component* c, void** out) {
+        T* t = dynamic_cast<T*>(c);
+        *out = t;
+        return t != nullptr;
+    }
     std::vector<Component*> m_startQueue;
     std::vector<SceneObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
@@ -116,14 +122,14 @@ private:
 namespace platform {
 template <class T>
 std::vector<T*> World::FindAll() const {
-    // Systems ask every frame; the matches are kept until a component is added or removed.
-    FindCache& cache = m_findCache[std::type_index(typeid(T))];
-    if (cache.version != m_componentsVersion) {
-        cache.items.clear();
+    // Systems ask every frame: the first call scans, later ones read the kept matches.
+    auto [it, inserted] = m_findCache.try_emplace(std::type_index(typeid(T)));
+    FindCache& cache = it->second;
+    if (inserted) {
+        cache.cast = &World::CastTo<T>;
         for (Component* c : m_components)
-            if (c && !c->IsDestroyed())
+            if (c)
                 if (T* t = dynamic_cast<T*>(c)) cache.items.push_back({c, t});
-        cache.version = m_componentsVersion;
     }
     std::vector<T*> out;
     out.reserve(cache.items.size());
