@@ -65,9 +65,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty defaults mark the component as not needing the per-frame call, so a
+    // scene full of products pays nothing for hooks they never use. An override must not
+    // call these base versions.
+    virtual void FixedUpdate() { m_hasNoFixedUpdate = true; }
+    virtual void Update() { m_hasNoUpdate = true; }
+    virtual void LateUpdate() { m_hasNoLateUpdate = true; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -92,6 +95,9 @@ private:
     bool m_destroyPending = false;
     bool m_inStartQueue = false;
     bool m_finalized = false;
+    bool m_hasNoFixedUpdate = false;
+    bool m_hasNoUpdate = false;
+    bool m_hasNoLateUpdate = false;
 };
 
 /// A component with an enabled switch.

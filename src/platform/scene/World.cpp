@@ -268,13 +268,19 @@ void World::Dispatch(bool startedOnly, Hook hook) {
 }
 
 void World::RunFixedUpdate() {
-    Dispatch(true, [](Component& c) { c.FixedUpdate(); });
+    Dispatch(true, [](Component& c) {
+        if (!c.m_hasNoFixedUpdate) c.FixedUpdate();
+    });
 }
 void World::RunUpdate() {
-    Dispatch(true, [](Component& c) { c.Update(); });
+    Dispatch(true, [](Component& c) {
+        if (!c.m_hasNoUpdate) c.Update();
+    });
 }
 void World::RunLateUpdate() {
-    Dispatch(true, [](Component& c) { c.LateUpdate(); });
+    Dispatch(true, [](Component& c) {
+        if (!c.m_hasNoLateUpdate) c.LateUpdate();
+    });
 }
 void World::SendApplicationPause(bool paused) {
     Dispatch(false, [paused](Component& c) { c.OnApplicationPause(paused); });
