@@ -28,8 +28,8 @@ PhysicsSystem* g_current = nullptr;
 // and a trigger pair, once in, stays in until it is this far apart.
 constexpr btScalar kTouchDistance = 0.02f;
 constexpr int kJointSolverIterations = 60;
-constexpr float kSleepLinear = 0.15f;
-constexpr float kSleepAngular = 0.15f;
+constexpr float kSleepLinear = 0.4f;
+constexpr float kSleepAngular = 0.5f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }

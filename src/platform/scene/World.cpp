@@ -36,6 +36,9 @@ void World::Register(Component& c) {
         if (cache.cast(&c, &typed)) cache.items.push_back({&c, typed});
     }
     m_components.push_back(&c);
+    m_fixedUpdaters.push_back(&c);
+    m_updaters.push_back(&c);
+    m_lateUpdaters.push_back(&c);
     // Added to an object that is already on its way out: it goes with it, unwoken.
     if (c.m_object->m_destroyPending) {
         c.m_destroyPending = true;
@@ -172,6 +175,7 @@ void World::FlushDestroyed() {
         // with the object all the same.
         auto finalized = [](Component* c) { return c == nullptr || c->m_finalized || c->m_object->m_finalized; };
         std::erase_if(m_components, finalized);
+        for (auto* list : {&m_fixedUpdaters, &m_updaters, &m_lateUpdaters}) std::erase_if(*list, finalized);
         for (auto& [type, cache] : m_findCache)
             std::erase_if(cache.items, [&](const std::pair<Component*, void*>& e) { return finalized(e.first); });
         std::erase_if(m_startQueue, finalized);
@@ -205,6 +209,9 @@ void World::Clear() {
     FlushDestroyed();
     m_objects.clear();
     m_components.clear();
+    m_fixedUpdaters.clear();
+    m_updaters.clear();
+    m_lateUpdaters.clear();
     m_findCache.clear();
     m_startQueue.clear();
 }
@@ -267,20 +274,33 @@ void World::Dispatch(bool startedOnly, Hook hook) {
     }
 }
 
+template <class Hook>
+void World::DispatchFrameHook(std::vector<Component*>& list, bool Component::*skip, Hook hook) {
+    bool found = false;
+    {
+        const WalkGuard walk(*this);
+        const std::size_t n = list.size();
+        for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c || c->*skip) {
+                found = true;
+                continue;
+            }
+            if (c->m_live && c->m_started && !c->m_destroyPending) hook(*c);
+            found = found || c->*skip;
+        }
+    }
+    if (found && m_walking == 0) std::erase_if(list, [skip](Component* c) { return c == nullptr || c->*skip; });
+}
+
 void World::RunFixedUpdate() {
-    Dispatch(true, [](Component& c) {
-        if (!c.m_hasNoFixedUpdate) c.FixedUpdate();
-    });
+    DispatchFrameHook(m_fixedUpdaters, &Component::m_hasNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 void World::RunUpdate() {
-    Dispatch(true, [](Component& c) {
-        if (!c.m_hasNoUpdate) c.Update();
-    });
+    DispatchFrameHook(m_updaters, &Component::m_hasNoUpdate, [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdate() {
-    Dispatch(true, [](Component& c) {
-        if (!c.m_hasNoLateUpdate) c.LateUpdate();
-    });
+    DispatchFrameHook(m_lateUpdaters, &Component::m_hasNoLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 void World::SendApplicationPause(bool paused) {
     Dispatch(false, [paused](Component& c) { c.OnApplicationPause(paused); });

@@ -84,9 +84,17 @@ private:
     /// Calls `hook` on every live component, in creation order (`startedOnly`: once started).
     template <class Hook>
     void Dispatch(bool startedOnly, Hook hook);
+    /// Calls a per-frame hook on the started, live components of `list`; those found not to
+    /// override it (`skip`) leave the list once no other pass is walking it.
+    template <class Hook>
+    void DispatchFrameHook(std::vector<Component*>& list, bool Component::*skip, Hook hook);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; null once destroyed
+    // The components that may still have FixedUpdate, Update or LateUpdate, in creation order.
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
     // The matches of each type asked for, kept up to date as components come and go.
     struct FindCache {
         bool (*cast)(Component*, void**) = nullptr;
