@@ -195,6 +195,12 @@ struct PhysicsJointState {
 
 namespace {
 /// The collider behind a simulation object; `index` picks the part of a compound body.
+/// Whether the object's shape is made of several colliders (contact points then name one).
+bool IsCompound(const btCollisionObject* o) {
+    const auto* i = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+    return i && !i->collider && i->body && i->body->usesCompound;
+}
+
 Collider* ColliderAt(const btCollisionObject* o, int index) {
     const auto* i = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
     if (!i) return nullptr;
@@ -911,6 +917,20 @@ struct PhysicsSystem::Impl {
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
             if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
+            if (!IsCompound(o0) && !IsCompound(o1)) {
+                // One collider on each side: the first touching point stands for the pair.
+                Collider* a = ColliderAt(o0, 0);
+                Collider* b = ColliderAt(o1, 0);
+                if (!a || !b || a == b) continue;
+                for (int k = 0; k < m->getNumContacts(); ++k) {
+                    const btManifoldPoint& pt = m->getContactPoint(k);
+                    if (pt.getDistance() > kTouchDistance) continue;
+                    found.push_back({MakeKey(a->Id(), b->Id()),
+                                     Contact{a, b, ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB)}});
+                    break;
+                }
+                continue;
+            }
             Key last{0, 0};
             bool haveLast = false;
             for (int k = 0; k < m->getNumContacts(); ++k) {
