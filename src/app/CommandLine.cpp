@@ -34,13 +34,12 @@ std::string CommandLine::Usage() {
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* what) -> std::optional<std::string> {
+        auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return std::nullopt;
-            (void)what;
             return args[++i];
         };
         auto number = [&](auto& out, const char* what, long long minimum) -> std::string {
-            auto v = value(what);
+            auto v = value();
             if (!v) return fmt::format("{} needs a value", a);
             typename std::remove_reference_t<decltype(out)>::value_type n{};
             if (!ParseNumber(*v, n) || static_cast<long long>(n) < minimum)
@@ -49,7 +48,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             return {};
         };
         auto text = [&](std::optional<std::string>& out) -> std::string {
-            auto v = value("");
+            auto v = value();
             if (!v) return fmt::format("{} needs a value", a);
             out = *v;
             return {};

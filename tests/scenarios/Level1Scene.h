@@ -58,8 +58,8 @@ public:
         platform::PreferenceStore::CloseInstance();
         com::zarvo::cartbrawl::PlayerData::SetGamesPlayed(gamesPlayed);
         // Boosts are shared assets that outlive scenes (and earlier tests).
-        BuffAsset("buffs/SpeedBuff").SwitchOff();
-        BuffAsset("buffs/CarryBuff").SwitchOff();
+        BuffAsset("buffs/SpeedBuff").SetIsActive(false);
+        BuffAsset("buffs/CarryBuff").SetIsActive(false);
         platform::Screen::ResetSize();
         platform::Random::Seed(seed);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);

@@ -150,8 +150,8 @@ TEST_F(LevelTwoMatch, FromTheFourthMatchOnTheBotPicksABoostBeforeTheCountdown) {
     PlayerData::SetGamesPlayed(3);
     auto& speed = static_cast<Buff&>(platform::ContentLibrary::Asset(CARTBRAWL_SOURCE_CONTENT, "buffs/SpeedBuff"));
     auto& carry = static_cast<Buff&>(platform::ContentLibrary::Asset(CARTBRAWL_SOURCE_CONTENT, "buffs/CarryBuff"));
-    speed.SwitchOff();
-    carry.SwitchOff();
+    speed.SetIsActive(false);
+    carry.SetIsActive(false);
     auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
     app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), 4);  // an even seed takes the speed boost
     ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
@@ -162,8 +162,8 @@ TEST_F(LevelTwoMatch, FromTheFourthMatchOnTheBotPicksABoostBeforeTheCountdown) {
     EXPECT_TRUE(started);
     EXPECT_TRUE(speed.IsActive());
     EXPECT_FALSE(carry.IsActive());
-    speed.SwitchOff();
-    carry.SwitchOff();
+    speed.SetIsActive(false);
+    carry.SetIsActive(false);
 }
 
 TEST_F(LevelTwoMatch, ShelvesAndCountersStandOutsideTheWalkableMesh) {

@@ -19,11 +19,6 @@ void Buff::SetIsActive(bool active) {
     }
 }
 
-void Buff::SwitchOff() {
-    m_IsActive = false;
-    OnBuffFinished.Invoke();
-}
-
 void Buff::StartDeactivation() {
     if (core::GameController* controller = core::GameController::Instance())
         controller->OnGameStart.RemoveListener(this, &Buff::StartDeactivation);

@@ -28,9 +28,6 @@ public:
 
     /// Leaves the match start and runs the countdown on the sequence host.
     void StartDeactivation();
-    /// Switches off without the side effects of SetIsActive beyond OnBuffFinished (the boost
-    /// screen's reset).
-    void SwitchOff();
     /// The asset's name ("SpeedBuff" for "buffs/SpeedBuff").
     std::string Name() const;
 

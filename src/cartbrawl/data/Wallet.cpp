@@ -17,9 +17,4 @@ void Wallet::AddCurrency(Currency currency, float currencyValue) {
     OnWalletUpdated.Invoke();
 }
 
-void Wallet::RemoveCurrency(Currency currency, float currencyValue) {
-    auto& store = platform::PreferenceStore::Instance();
-    store.SetFloat(KeyOf(currency), GetCurrency(currency) - currencyValue);
-    store.Save();
-    OnWalletUpdated.Invoke();
-}
+void Wallet::RemoveCurrency(Currency currency, float currencyValue) { AddCurrency(currency, -currencyValue); }

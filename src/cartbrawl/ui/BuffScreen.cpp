@@ -7,8 +7,8 @@ namespace com::zarvo::cartbrawl::ui {
 void BuffScreen::OnEnable() { SwitchBothOff(); }
 
 void BuffScreen::SwitchBothOff() {
-    if (m_SpeedBuff) m_SpeedBuff->SwitchOff();
-    if (m_CarryBuff) m_CarryBuff->SwitchOff();
+    if (m_SpeedBuff) m_SpeedBuff->SetIsActive(false);
+    if (m_CarryBuff) m_CarryBuff->SetIsActive(false);
 }
 
 void BuffScreen::EnableSpeedBuff() {

@@ -8,9 +8,9 @@ namespace platform {
 
 void AnimationSystem::AfterUpdate(float dt) {
     // Weak handles: an event handler may destroy other animators during the walk.
-    std::vector<Ref<Animator>> animators;
-    for (Animator* a : m_world.FindAll<Animator>()) animators.emplace_back(a);
-    for (const Ref<Animator>& a : animators)
+    m_walk.clear();
+    for (Animator* a : m_world.FindAll<Animator>()) m_walk.emplace_back(a);
+    for (const Ref<Animator>& a : m_walk)
         if (Animator* animator = a.Get(); animator && !animator->IsDestroyed()) animator->Advance(dt);
 }
 

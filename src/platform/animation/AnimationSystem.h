@@ -1,9 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 
 class World;
+class Animator;
 
 /// Advances every animator once a frame, after the update phase, in creation order.
 class AnimationSystem : public EngineSystem {
@@ -13,6 +17,7 @@ public:
 
 private:
     World& m_world;
+    std::vector<Ref<Animator>> m_walk;  // reused every frame
 };
 
 }  // namespace platform

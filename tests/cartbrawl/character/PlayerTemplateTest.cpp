@@ -131,10 +131,10 @@ TEST_P(PlayerStartSpeedTest, MatchStartAddsUpgradeAndActiveBoostAndTheBoostsEndT
     EXPECT_FLOAT_EQ(movement->MaxSpeed(), c.speedAtStart);
     EXPECT_FLOAT_EQ(movement->Speed(), c.speedAtStart);
     EXPECT_TRUE(player->GetComponent<com::zarvo::characterio::CharacterIOInput>()->Enabled());
-    boost.SwitchOff();
+    boost.SetIsActive(false);
     EXPECT_FLOAT_EQ(movement->MaxSpeed(), c.speedAfterBoost);
     EXPECT_FLOAT_EQ(movement->Speed(), c.speedAfterBoost);
-    boost.SwitchOff();  // a boost that ends again takes nothing more
+    boost.SetIsActive(false);  // a boost that ends again takes nothing more
     EXPECT_FLOAT_EQ(movement->MaxSpeed(), c.speedAfterBoost);
 }
 

@@ -50,8 +50,8 @@ protected:
         carry = &Asset("buffs/CarryBuff");
     }
     void TearDown() override {
-        speed->SwitchOff();
-        carry->SwitchOff();
+        speed->SetIsActive(false);
+        carry->SetIsActive(false);
         platform::PreferenceStore::CloseInstance();
     }
     static data::Buff& Asset(const char* path) {
