@@ -10,7 +10,7 @@
 #include "cartbrawl/services/ServicesTypes.h"
 #include "cartbrawl/ui/UiTypes.h"
 #include "cartbrawl/utils/UtilsTypes.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl {

@@ -4,7 +4,7 @@
 #include "cartbrawl/services/FacebookInitializer.h"
 #include "cartbrawl/services/GameAnalyticsInitializer.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 namespace com::zarvo::cartbrawl::services {
 
