@@ -11,11 +11,14 @@
 #include "platform/inspect/ObjectIds.h"
 #include "platform/inspect/ObjectPath.h"
 #include "platform/inspect/ObjectValues.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace platform {
 namespace {
+/// Every behaviour's switch, readable and writable beside its registered state.
+constexpr std::string_view c_Enabled = "enabled";
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 Tracked* AsTracked(void* self) { return static_cast<Tracked*>(self); }
 }  // namespace
@@ -157,6 +160,10 @@ std::string Inspector::Get(const InspectTarget& target, std::string_view field, 
         p->read(AsTracked(r.self), out);
         return {};
     }
+    if (const Behaviour* b = dynamic_cast<const Behaviour*>(AsTracked(r.self)); b && field == c_Enabled) {
+        out = b->Enabled();
+        return {};
+    }
     return r.label + " has no field or property " + Quoted(field);
 }
 
@@ -176,6 +183,11 @@ std::string Inspector::Set(const InspectTarget& target, std::string_view field, 
         if (const PropertyInfo* p = r.type->FindProperty(field)) {
             if (!p->write) return name + " is read-only";
             p->write(AsTracked(r.self), value, ctx);
+            return {};
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(AsTracked(r.self)); b && field == c_Enabled) {
+            if (!value.is_boolean()) return name + ": expected true or false, got " + value.dump();
+            b->SetEnabled(value.get<bool>());
             return {};
         }
     } catch (const DataError& e) {
