@@ -4,7 +4,7 @@
 # The platform stands in floors; a folder includes its own floor and the floors below:
 #   0  core                     (the ground floor: includes nothing else of the platform)
 #   1  scene, data              (stand on core)
-#   2  physics, navigation, animation, render, ui, input, services
+#   2  physics, navigation, animation, render, ui, input, services, inspect
 #                               (stand on scene/data; of the engine they see only the
 #                                hooks they implement, engine/EngineSystem.h)
 #   3  engine                   (drives everything below)
@@ -22,7 +22,7 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(FLOOR_core 0)
 set(FLOOR_scene 1)
 set(FLOOR_data 1)
-foreach(folder physics navigation animation render ui input services)
+foreach(folder physics navigation animation render ui input services inspect)
   set(FLOOR_${folder} 2)
 endforeach()
 set(FLOOR_engine 3)
