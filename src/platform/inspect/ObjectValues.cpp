@@ -7,7 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/FieldEncode.h"
-#include "platform/inspect/ObjectPath.h"
+#include "platform/scene/ObjectPath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextComponent.h"
 #include "platform/scene/SceneObject.h"

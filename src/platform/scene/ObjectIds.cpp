@@ -1,4 +1,4 @@
-#include "platform/inspect/ObjectIds.h"
+#include "platform/scene/ObjectIds.h"
 
 #include "platform/scene/SceneObject.h"
 

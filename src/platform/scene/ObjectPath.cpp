@@ -1,4 +1,4 @@
-#include "platform/inspect/ObjectPath.h"
+#include "platform/scene/ObjectPath.h"
 
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
