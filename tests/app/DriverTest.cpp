@@ -2,6 +2,7 @@
 // line by line through its standard input and output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -223,6 +224,155 @@ TEST(Driver, AHeadlessSessionWithTheSameSeedReplaysWithTheSameReplies) {
     const std::vector<std::string> second = PlayLevel1(11);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "reply " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// --- reading and writing state -------------------------------------------------------------
+
+struct RoundTrip {
+    json target;  // object/asset/static and component
+    const char* field;
+    json value;     // what is written ...
+    json readBack;  // ... and what reading it gives (null: the same)
+};
+
+TEST(Driver, WritesFieldsPropertiesAssetStateAndStaticStateAndReadsThemBackAsJson) {
+    DriverClient c(Headless());
+    Ok(c, {{"cmd", "step"}, {"frames", 2}});
+    const json player = One(c, {{"cmd", "find"}, {"path", "Player"}});
+    const json camera = One(c, {{"cmd", "find"}, {"tag", "MainCamera"}});
+    const RoundTrip cases[] = {
+        // The object's own values.
+        {{{"object", "Player"}}, "position", json::array({1.5, 0.25, -2}), nullptr},
+        {{{"object", "Player"}}, "rotation", json::array({0, 90, 0}), nullptr},
+        {{{"object", "Start Control/Tap To Start/Label"}}, "text", "GO", nullptr},
+        {{{"object", "Start Control/Tap To Start/Label"}}, "color", "#FF000080", json::array({1.0, 0.0, 0.0, 128 / 255.0f})},
+        // Authored fields of every kind: float, int, enum by name, reference.
+        {{{"object", player["id"]}, {"component", "CharacterIOMovement"}}, "m_Speed", 4.5, nullptr},
+        {{{"object", "GameController"}, {"component", "GameController"}}, "m_GameTime", 30, nullptr},
+        {{{"object", "HUD/GameCountdown"}, {"component", "Image"}}, "m_FillMethod", "Radial360", nullptr},
+        {{{"object", "Camera Rig"}, {"component", "CameraFollow"}}, "m_Target", {{"path", "GameController"}},
+         {{"object", nullptr}, {"path", "GameController"}}},
+        // Code-set state with a setter, a behaviour's switch, a data asset, static classes.
+        {{{"object", player["id"]}, {"component", "CharacterIOMovement"}}, "MaxSpeed", 7.25, nullptr},
+        {{{"object", player["id"]}, {"component", "CharacterIOInput"}}, "enabled", true, nullptr},
+        {{{"asset", "buffs/SpeedBuff"}}, "IsActive", true, nullptr},
+        {{{"asset", "SpeedBuff"}}, "IsActive", false, nullptr},
+        {{{"static", "Wallet"}}, "MONEY", 25, 25.0},
+        {{{"static", "PlayerData"}}, "GamesPlayed", 2, nullptr},
+    };
+    for (const RoundTrip& t : cases) {
+        json set = t.target;
+        set["cmd"] = "set";
+        set["field"] = t.field;
+        set["value"] = t.value;
+        json get = t.target;
+        get["cmd"] = "get";
+        get["field"] = t.field;
+        Ok(c, set);
+        json expected = t.readBack.is_null() ? t.value : t.readBack;
+        json read = Ok(c, get)["value"];
+        if (expected.is_object() && expected.contains("object")) expected["object"] = read.value("object", json());
+        if (expected.is_array() && expected.size() == 4) {  // colour channels are floats
+            ASSERT_EQ(read.size(), 4u) << set.dump();
+            for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(read[i].get<double>(), expected[i].get<double>(), 1e-6) << set.dump();
+            continue;
+        }
+        if (std::string(t.field) == "rotation") {  // Euler angles come back in [0, 360)
+            for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(read[i].get<double>(), expected[i].get<double>(), 1e-3) << set.dump();
+            continue;
+        }
+        EXPECT_EQ(read, expected) << set.dump();
+    }
+    // A reference reads back with the id that finds the object.
+    const json target = Ok(c, {{"cmd", "get"}, {"object", "Camera Rig"}, {"component", "CameraFollow"}, {"field", "m_Target"}})["value"];
+    EXPECT_EQ(One(c, {{"cmd", "find"}, {"name", "GameController"}})["id"], target["object"]);
+    EXPECT_NE(camera["id"], target["object"]);
+    // Lists read as lists; the static classes wrote through to the stored preferences.
+    const json spawners = Ok(c, {{"cmd", "get"}, {"object", "GameController"}, {"component", "GameController"}, {"field", "m_ProductSpawners"}})["value"];
+    ASSERT_TRUE(spawners.is_array());
+    EXPECT_FALSE(spawners.empty());
+    const json prefs = Ok(c, {{"cmd", "prefs"}})["prefs"];
+    EXPECT_EQ(prefs, (json{{"GAMES_PLAYED", 2}, {"Wallet.MONEY", 25.0}}));
+    // A method without an argument runs: the controller pauses.
+    EXPECT_EQ(Ok(c, {{"cmd", "get"}, {"object", "GameController"}, {"component", "GameController"}, {"field", "IsPaused"}})["value"], false);
+    Ok(c, {{"cmd", "call"}, {"object", "GameController"}, {"component", "GameController"}, {"method", "PauseGame"}});
+    EXPECT_EQ(Ok(c, {{"cmd", "get"}, {"object", "GameController"}, {"component", "GameController"}, {"field", "IsPaused"}})["value"], true);
+    EXPECT_EQ(c.Close(), 0);
+}
+
+// --- time, the log and the device ------------------------------------------------------------
+
+TEST(Driver, StepsUntilALogLineOrTheLimitAndListsTheLogAfterASequenceNumber) {
+    DriverClient c(Headless());
+    // Nothing starts the match: the wait runs out at its limit.
+    const json waited = Ok(c, {{"cmd", "step"}, {"until", {{"log", "GameStart"}}}, {"max_seconds", 0.5}});
+    EXPECT_EQ(waited["reached"], false);
+    EXPECT_EQ(waited["frame"], 30);
+    Ok(c, {{"cmd", "tap"}, {"x", 270}, {"y", 480}});
+    const json started = Ok(c, {{"cmd", "step"}, {"until", {{"log", "GameStart"}}}, {"max_seconds", 10}});
+    EXPECT_EQ(started["reached"], true);
+    const json all = Ok(c, {{"cmd", "log"}});
+    ASSERT_GE(all["lines"].size(), 1u);
+    const json& first = all["lines"][0];
+    EXPECT_EQ(first["seq"], 1);
+    EXPECT_EQ(first["level"], "info");
+    EXPECT_EQ(first["frame"], started["frame"]);  // the wait stopped in the frame that wrote it
+    EXPECT_DOUBLE_EQ(first["time"].get<double>(), started["time"].get<double>());
+    EXPECT_NE(first["text"].get<std::string>().find("GameStart"), std::string::npos);
+    const json later = Ok(c, {{"cmd", "log"}, {"since", all["last"]}});
+    EXPECT_TRUE(later["lines"].empty());
+    EXPECT_EQ(later["last"], all["last"]);
+    // A wait that already holds takes no frame.
+    const json already = Ok(c, {{"cmd", "step"}, {"until", {{"inactive", "Start Control/Tap To Start"}}}, {"max_seconds", 1}});
+    EXPECT_EQ(already["reached"], true);
+    EXPECT_EQ(already["frame"], started["frame"]);
+    // The log also went to standard error, as usual.
+    EXPECT_EQ(c.Close(), 0);
+    EXPECT_NE(c.StderrText().find("GameStart"), std::string::npos);
+}
+
+TEST(Driver, MovesTheLocalClockPausesTheAppAndReportsVibrations) {
+    DriverClient c(Headless());
+    EXPECT_EQ(Ok(c, {{"cmd", "clock"}, {"set", "2030-06-01T08:00:00"}})["local"].get<std::string>().substr(0, 16), "2030-06-01T08:00");
+    EXPECT_EQ(Ok(c, {{"cmd", "clock"}, {"advance_seconds", 86400}})["local"].get<std::string>().substr(0, 16), "2030-06-02T08:00");
+    EXPECT_EQ(Ok(c, {{"cmd", "app"}, {"pause", true}})["paused"], true);
+    EXPECT_EQ(Ok(c, {{"cmd", "app"}, {"resume", true}})["paused"], false);
+    const json haptics = Ok(c, {{"cmd", "haptics"}});
+    EXPECT_TRUE(haptics["vibrations"].is_array());
+    EXPECT_EQ(haptics["can_vibrate"], true);
+    const json scene = Ok(c, {{"cmd", "scene"}});
+    EXPECT_EQ(scene["scene"], "");  // no frame has run: the start scene loads in the first
+    ASSERT_TRUE(scene["scenes"].is_array());
+    EXPECT_NE(std::find(scene["scenes"].begin(), scene["scenes"].end(), "Level 1"), scene["scenes"].end());
+    EXPECT_EQ(c.Close(), 0);
+}
+
+TEST(Driver, QuitEndsTheProgramAtOnceWithStatusZero) {
+    DriverClient c(Headless());
+    EXPECT_EQ(c.SendLine("{\"cmd\": \"quit\"}"), "{\"ok\":true}");
+    std::vector<std::string> trailing;
+    EXPECT_EQ(c.Close(&trailing), 0);
+    EXPECT_TRUE(trailing.empty());
+}
+
+TEST(Driver, InTheWindowFramesRunInRealTimeAndAScreenshotIsSaved) {
+    DriverClient c({"--seed", "3", "--scene", "Level 1"}, {"SDL_VIDEODRIVER=offscreen", "MESA_GLES_VERSION_OVERRIDE=3.0"});
+    const json reached = Ok(c, {{"cmd", "step"}, {"until", {{"scene", "Level 1"}}}, {"max_seconds", 10}});
+    EXPECT_EQ(reached["reached"], true);
+    const std::filesystem::path shot = c.DataDir() / "shot.png";
+    const json saved = Ok(c, {{"cmd", "screenshot"}, {"file", shot.string()}});
+    EXPECT_GT(saved["frame"].get<int>(), reached["frame"].get<int>());
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    // The start control sits in the lower part of the portrait screen and takes a tap.
+    const json rect = Ok(c, {{"cmd", "get"}, {"object", "Start Control/Tap To Start"}, {"field", "screen_rect"}})["value"];
+    EXPECT_GT(rect["width"].get<double>(), 0.0);
+    Ok(c, {{"cmd", "tap"}, {"object", "Start Control/Tap To Start"}});
+    EXPECT_EQ(Ok(c, {{"cmd", "step"}, {"until", {{"inactive", "Start Control/Tap To Start"}}}, {"max_seconds", 5}})["reached"], true);
+    EXPECT_EQ(c.Close(), 0);
 }
 
 }  // namespace
