@@ -30,7 +30,6 @@ std::string CommandLine::Usage() {
            "  --autoplay          a bot plays the player's character\n"
            "  --matches N         with --autoplay: play N matches, then exit\n"
            "  --notifications     print the scheduled and delivered notifications and exit\n"
-
            "  --driver            answer JSON commands on standard input, one per line (see docs/driver.md)\n";
 }
 
