@@ -10,7 +10,7 @@
 #include "app/DriverRequest.h"
 #include "app/DriverScreenshotTask.h"
 #include "app/DriverStepTask.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/DataAsset.h"
 #include "platform/core/InspectCommands.h"
 #include "platform/inspect/Inspector.h"
