@@ -101,7 +101,8 @@ TEST(Driver, RefusesEachBadLineWithOneLineSayingWhatWasWrongAndGoesOn) {
         {"{\"cmd\": \"press\", \"x\": 1}", "press: needs \"x\" and \"y\" (screen pixels)"},
         {"{\"cmd\": \"log\", \"since\": 1.5}", "log: \"since\" must be a whole number, got 1.5"},
         {"{\"cmd\": \"clock\", \"set\": \"tomorrow\"}",
-         "clock: \"set\" must be a local date and time \"YYYY-MM-DDTHH:MM:SS\", got \"tomorrow\""},
+         "clock: \"set\" must be an ISO 8601 time \"YYYY-MM-DDTHH:MM:SS\" (local, or with \"Z\" or \"+HH:MM\"), got "
+         "\"tomorrow\""},
         {"{\"cmd\": \"app\"}", "app: give \"pause\": true or \"resume\": true"},
         {"{\"cmd\": \"app\", \"pause\": false}", "app: \"pause\" and \"resume\" take true"},
         {"{\"cmd\": \"ads\"}", "ads: no ad network in this build"},
