@@ -156,6 +156,7 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
     EXPECT_EQ(started["reached"], true);
     EXPECT_NEAR(started["time"].get<double>(), 3.1, 0.2);
     const json player = One(c, {{"cmd", "find"}, {"component", "CharacterPlayer"}});
+    EXPECT_EQ(send({{"cmd", "get"}, {"object", "Camera Rig"}, {"component", "CameraFollow"}, {"field", "HasGameStarted"}})["value"], true);
     EXPECT_EQ(send({{"cmd", "get"}, {"object", player["id"]}, {"component", "CharacterIOInput"}, {"field", "enabled"}})["value"], true);
     const json grabber = send({{"cmd", "get"}, {"object", player["id"]}, {"component", "Character"}, {"field", "m_ProductGrabber"}})["value"];
     EXPECT_TRUE(grabber.is_object()) << grabber.dump();
@@ -179,7 +180,12 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
         EXPECT_TRUE(nearest.is_object()) << "no loose product";
         if (!nearest.is_object()) break;
         const double seconds = std::min(3.0, best / speed + 0.3);
+        const json from = send({{"cmd", "get"}, {"object", player["id"]}, {"field", "screen_point"}})["value"];
         send({{"cmd", "drag"}, {"from", player["id"]}, {"to", nearest["id"]}, {"seconds", seconds}});
+        // The input took the press where the drag began.
+        const json anchor = send({{"cmd", "get"}, {"object", player["id"]}, {"component", "CharacterIOInput"}, {"field", "LastTouchPosition"}})["value"];
+        EXPECT_NEAR(anchor[0].get<double>(), from[0].get<double>(), 1e-3);
+        EXPECT_NEAR(anchor[1].get<double>(), from[1].get<double>(), 1e-3);
         carried = send({{"cmd", "get"}, {"object", grabber["object"]}, {"component", "ProductGrabber"}, {"field", "ProductsCarryingCount"}})["value"];
     }
     EXPECT_GE(carried, 1) << "the character never took a product";
@@ -225,6 +231,8 @@ TEST(Driver, AHeadlessSessionWithTheSameSeedReplaysWithTheSameReplies) {
     const std::vector<std::string> second = PlayLevel1(11);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "reply " << i;
+    // The seed matters: another one plays another match.
+    EXPECT_NE(PlayLevel1(12), first);
 }
 
 }  // namespace
