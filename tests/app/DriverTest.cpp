@@ -213,6 +213,12 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
     EXPECT_EQ(send({{"cmd", "get"}, {"object", title["object"]}, {"field", "text"}})["value"], "TIME'S UP");
     const int finalScore = send({{"cmd", "get"}, {"object", home["object"]}, {"component", "TeamScore"}, {"field", "Score"}})["value"];
     EXPECT_EQ(send({{"cmd", "get"}, {"object", score["object"]}, {"field", "text"}})["value"], "$ " + std::to_string(finalScore));
+    // Where the character and every product are at the end (spawns are random, so this
+    // differs between seeds).
+    send({{"cmd", "get"}, {"object", player["id"]}, {"field", "position"}});
+    const json products = send({{"cmd", "find"}, {"component", "GrabbableProduct"}})["objects"];
+    EXPECT_FALSE(products.empty());
+    for (const json& product : products) send({{"cmd", "get"}, {"object", product["id"]}, {"field", "position"}});
     // The match clock ran out and went away.
     EXPECT_EQ(send({{"cmd", "get"}, {"object", gameCountdown["id"]}, {"field", "active_in_hierarchy"}})["value"], false);
     std::vector<std::string> trailing;
