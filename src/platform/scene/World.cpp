@@ -18,6 +18,8 @@ World::~World() {
     Clear();
     if (g_world == this) g_world = nullptr;
 }
+bool World::Exists() { return g_world != nullptr; }
+
 World& World::Current() {
     assert(g_world && "no engine is running");
     return *g_world;

@@ -28,6 +28,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World& Current();
+    /// Whether an engine's world is alive.
+    static bool Exists();
 
     /// Creates an active object (a root, or under `parent`).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
