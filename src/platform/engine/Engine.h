@@ -1,9 +1,9 @@
 #pragma once
 // The frame, in order (`Engine::Frame(dt)`):
+//  0. Systems' `BeginFrame` (outside services deliver their notifications).
 //  1. A scene load asked for in the last frame happens: objects without keep-alive are
 //     destroyed, the new scene is created and awakened, systems hear `OnSceneLoaded`;
 //     after the engine's first scene the static creators run once.
-//  0. Systems' `BeginFrame` (outside services deliver their notifications).
 //  2. Game time advances by dt, clamped to [0, 1/3] s; while the application is paused it
 //     holds (dt reads 0, no physics step runs) and only `Time::unscaledDeltaTime` runs.
 //  3. Physics steps at the fixed rate until caught up; each step: `FixedUpdate`, the
@@ -65,18 +65,9 @@ public:
     const std::string& ActiveSceneName() const { return m_activeSceneName; }
     int ActiveSceneIndex() const { return m_activeSceneIndex; }
 
-<<<<<<< HEAD:src/platform/core/Engine.h
-    // Delayed calls.
-    void Invoke(Component& target, std::string_view method, float seconds);
-    void CancelInvoke(const Component& target, std::string_view method);
-    bool IsInvoking(const Component& target, std::string_view method) const;
-
     /// The application went to the background (true) or came back (false). Components hear
     /// `OnApplicationPause` at each call; while paused, frames keep running (the
     /// interface, sequences waiting on frames) but game time holds.
-=======
-    /// The application went to the background (true) or came back (false).
->>>>>>> main:src/platform/engine/Engine.h
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return m_applicationPaused; }
 
@@ -93,14 +84,7 @@ private:
     int m_activeSceneIndex = -1;
     std::string m_activeSceneName;
     bool m_creatorsRan = false;
-<<<<<<< HEAD:src/platform/core/Engine.h
     bool m_applicationPaused = false;
-    std::vector<DelayedCall> m_delayed;
-    std::vector<DelayedCall> m_dueNow;  // the calls being made this frame, in order
-    std::size_t m_dueNext = 0;
-    std::uint64_t m_delayedOrder = 0;
-=======
->>>>>>> main:src/platform/engine/Engine.h
     double m_time = 0.0;
     double m_fixedTime = 0.0;
     int m_frame = 0;

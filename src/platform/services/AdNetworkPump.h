@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/core/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 
 namespace platform {
 
