@@ -3,6 +3,7 @@
 #include "cartbrawl/ads/AdmobBanner.h"
 #include "cartbrawl/ads/AdmobInterstitial.h"
 #include "cartbrawl/ads/AdmobRewardedVideo.h"
+#include "platform/data/ContentDir.h"
 #include "platform/data/Resources.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
@@ -35,6 +36,8 @@ void AdmobController::Register(platform::TypeRegistry& registry) {
 }
 
 void AdmobController::Create() {
+    // A world built in code (no content loaded) has no template to copy.
+    if (platform::ContentDir().empty()) return;
     platform::Template* original = platform::Resources::Load<platform::Template>(c_ResourceName);
     if (!original) return;
     platform::SceneObject& copy = original->Instantiate(platform::World::Current());
