@@ -176,6 +176,7 @@ void SimulatedAdNetwork::Load(FullScreenAd& ad, const AdRequest&) {
     AdEntry* e = Find(ad.Id());
     if (!e) return;
     ++m_loadsRequested;
+    m_requestedAdUnitIds.push_back(ad.AdUnitId());
     e->loaded = false;
     const std::uint64_t generation = ++e->loadGeneration;
     const bool filled = std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < m_settings.fill;
@@ -238,6 +239,7 @@ void SimulatedAdNetwork::Load(BannerView& banner, const AdRequest&) {
     AdEntry* e = Find(banner.Id());
     if (!e) return;
     ++m_loadsRequested;
+    m_requestedAdUnitIds.push_back(banner.AdUnitId());
     const std::uint64_t generation = ++e->loadGeneration;
     const bool filled = std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < m_settings.fill;
     const std::uint64_t id = banner.Id();

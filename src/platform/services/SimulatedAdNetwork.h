@@ -56,6 +56,8 @@ public:
     int PendingInitializations() const;
     int Initializations() const { return m_initializations; }
     int LoadsRequested() const { return m_loadsRequested; }
+    /// The ad unit id of every load asked for, in order.
+    const std::vector<std::string>& RequestedAdUnitIds() const { return m_requestedAdUnitIds; }
     /// Banners on screen now.
     int VisibleBanners() const;
 
@@ -118,6 +120,7 @@ private:
     int m_initializations = 0;
     int m_pendingInitializations = 0;
     int m_loadsRequested = 0;
+    std::vector<std::string> m_requestedAdUnitIds;
 };
 
 }  // namespace platform
