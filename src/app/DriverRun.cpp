@@ -35,6 +35,7 @@ int RunDriver(platform::Engine& engine, const CommandLine& options, const std::f
     }
     DriverLog log(engine);
     DriverClock clock;
+    if (options.clock) clock.Set(*options.clock);
     const platform::Inspector inspector(platform::TypeRegistry::Global(), engine.GetWorld(), contentDir);
     DriverCommands commands({engine, inspector, log, clock, input->Scripted(), !options.headless});
     DriverSession session(commands, [&replies](const std::string& line) { replies.Write(line); });

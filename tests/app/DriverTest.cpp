@@ -332,8 +332,11 @@ TEST(Driver, StepsUntilALogLineOrTheLimitAndListsTheLogAfterASequenceNumber) {
     EXPECT_EQ(started["reached"], true);
     const json all = Ok(c, {{"cmd", "log"}});
     ASSERT_GE(all["lines"].size(), 1u);
-    const json& first = all["lines"][0];
-    EXPECT_EQ(first["seq"], 1);
+    EXPECT_EQ(all["lines"][0]["seq"], 1);
+    // The ad units write their start-up lines too: the match's start is the line that ends the wait.
+    std::size_t at = 0;
+    while (at + 1 < all["lines"].size() && all["lines"][at]["text"].get<std::string>().find("GameStart") == std::string::npos) ++at;
+    const json& first = all["lines"][at];
     EXPECT_EQ(first["level"], "info");
     EXPECT_EQ(first["frame"], started["frame"]);  // the wait stopped in the frame that wrote it
     EXPECT_DOUBLE_EQ(first["time"].get<double>(), started["time"].get<double>());
