@@ -258,7 +258,7 @@ LEVELS.append(dict(
 BONUS = dict(
     file="LevelBonus", size=(22, 22), time=30, floor="mall/FloorGold", wall="mall/WallGold",
     teams=[(1, (0, -7.0))],
-    player=(0, -3.5),
+    player=(3.0, -5.0),
     rivals=[],
     furniture=[pillar(-9, 8), pillar(9, 8), pillar(-9, -2), pillar(9, -2)],
     spawner=dict(delay=1, intervals=[0.25], products=PRODUCTS_ALL + ["products/Tv"],
@@ -458,7 +458,8 @@ def surroundings(spec, w, d):
             out.append({"id": nid, "template": "mall/ShopFront", "position": [round(pos[0], 2), 0, round(pos[2], 2)],
                         "rotation": [0, yaw, 0], "scale": [round(step - 0.6, 2), 1, 1],
                         "overrides": [{"object": 3, "component": "MeshRenderer", "m_Material": colour},
-                                      {"object": 5, "component": "MeshRenderer", "m_Material": colour}]})
+                                      {"object": 5, "component": "MeshRenderer", "m_Material": colour},
+                                      {"object": 7, "component": "MeshRenderer", "m_Material": colour}]})
             nid += 1
     return out
 
