@@ -8,13 +8,13 @@
 #include <string>
 
 #include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Screen.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/services/PreferenceStore.h"
 

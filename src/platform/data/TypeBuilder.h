@@ -10,6 +10,7 @@
 
 #include "platform/core/DataError.h"
 #include "platform/core/Log.h"
+#include "platform/data/FieldAttribute.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/FieldEncode.h"
 #include "platform/scene/SceneObject.h"
@@ -79,6 +80,17 @@ public:
         return *this;
     }
 
+    /// A field with a marker that checks the authored value once it has loaded.
+    template <class V, class A>
+        requires std::is_base_of_v<FieldAttribute, A>
+    Builder& Field(std::string name, V T::*member, A attribute) {
+        m_info.fields.push_back({std::move(name), [member, attribute](Tracked& t, const Json& v, LoadContext& ctx) {
+                                     Decode(static_cast<T&>(t).*member, v, ctx);
+                                     attribute.Check(v, ctx);
+                                 }});
+        return *this;
+    }
+
     template <class E>
     Builder& Enum(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
         FieldInfo f{std::move(name), [member, names](Tracked& t, const Json& v, LoadContext& ctx) {
@@ -121,6 +133,13 @@ public:
         m_info.fields.push_back({std::move(name), [load = std::move(load)](Tracked& t, const Json& v, LoadContext& ctx) {
                                      load(static_cast<T&>(t), v, ctx);
                                  }, {}});
+        return *this;
+    }
+    /// ... that also reads back as JSON through `read` (write what `load` accepts).
+    Builder& Custom(std::string name, std::function<void(T&, const Json&, LoadContext&)> load,
+                    std::function<void(const T&, Json&)> read) {
+        Custom(std::move(name), std::move(load));
+        m_info.fields.back().read = [read = std::move(read)](Tracked& t, Json& out) { read(static_cast<const T&>(t), out); };
         return *this;
     }
 

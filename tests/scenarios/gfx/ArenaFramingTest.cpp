@@ -17,7 +17,7 @@
 #include "cartbrawl/product/GrabbableProductData.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/ContentSceneSource.h"
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"
