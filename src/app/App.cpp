@@ -5,21 +5,27 @@
 #include <memory>
 #include <string>
 
+#include "app/AdNetworkSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/DriverClock.h"
+#include "app/FrameClock.h"
 #include "app/ContentFolder.h"
+#include "app/DriverRun.h"
 #include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
+#include "platform/engine/Platform.h"
 #include "platform/core/DataError.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/core/LocalTime.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
-#include "platform/data/ContentValidator.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/SocialService.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/NotificationService.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace app {
@@ -83,6 +89,14 @@ int Run(const CommandLine& options) {
         // What the game writes (progress, analytics) lives in the data folder.
         const auto dataDir = platform::DataFolder::Open(options.dataDir);
         if (!dataDir) return 1;
+        if (options.notifications) {
+            platform::NotificationService::OpenReadOnly(*dataDir);
+            std::fputs(platform::NotificationService::Describe().c_str(), stdout);
+            return 0;
+        }
+        // Reminders that came due while the game was closed are delivered before the
+        // start-up replaces them.
+        platform::NotificationService::Open(*dataDir);
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());
@@ -94,6 +108,25 @@ int Run(const CommandLine& options) {
         com::zarvo::cartbrawl::InstallGame(engine);
         if (options.seed) platform::Random::Seed(*options.seed);
         platform::LoadContent(engine, content.dir);
+        if (options.development) {
+            platform::ProjectSettings settings = engine.Settings();
+            settings.developmentBuild = true;
+            engine.SetSettings(std::move(settings));
+        }
+        // A person closes the ads in a window; the bot, the driver and headless runs do not wait for one.
+        if (std::string error = AdNetworkSetup::Install(options, !options.headless && !options.autoplay && !options.driver);
+            !error.empty()) {
+            Error(error);
+            return 1;
+        }
+        const auto clockStart = options.clock ? platform::LocalTime::ParseIso(*options.clock) : std::nullopt;
+        std::optional<DriverClock> wallClock;
+        if (options.headless && !options.driver) {
+            engine.AddSystem(std::make_unique<FrameClock>(clockStart.value_or(std::chrono::system_clock::now())));
+        } else if (clockStart && !options.driver) {
+            wallClock.emplace();
+            wallClock->Set(*options.clock);
+        }
         const platform::SceneSource& scenes = *engine.GetSceneSource();
         if (scenes.Count() == 0) {
             Error("project.json lists no scenes");
@@ -108,6 +141,7 @@ int Run(const CommandLine& options) {
             }
         }
         engine.RequestSceneLoad(start);
+        if (options.driver) return RunDriver(engine, options, content.dir);
 
         if (options.autoplay) {
             platform::InputSystem* input = engine.FindSystem<platform::InputSystem>();

@@ -1,5 +1,6 @@
 #include "cartbrawl/GameModule.h"
 
+#include "cartbrawl/ads/AdsTypes.h"
 #include "cartbrawl/camera/CameraTypes.h"
 #include "cartbrawl/character/CharacterTypes.h"
 #include "cartbrawl/character/ai/CharacterAiTypes.h"
@@ -8,9 +9,10 @@
 #include "cartbrawl/data/DataTypes.h"
 #include "cartbrawl/product/ProductTypes.h"
 #include "cartbrawl/services/ServicesTypes.h"
+#include "cartbrawl/tutorial/TutorialTypes.h"
 #include "cartbrawl/ui/UiTypes.h"
 #include "cartbrawl/utils/UtilsTypes.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl {
@@ -30,6 +32,8 @@ void InstallGame(platform::Engine& engine) {
         com::zarvo::cartbrawl::ui::RegisterUiTypes(registry);
         com::zarvo::cartbrawl::utils::RegisterUtilsTypes(registry);
         com::zarvo::cartbrawl::services::RegisterServicesTypes(registry);
+        com::zarvo::cartbrawl::tutorial::RegisterTutorialTypes(registry);
+        com::zarvo::ads::RegisterAdsTypes(registry);
     }
 }
 

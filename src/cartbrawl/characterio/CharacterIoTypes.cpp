@@ -17,8 +17,13 @@ void RegisterCharacterIoTypes(platform::TypeRegistry& registry) {
         .Method("LockMovement", &CharacterIOMovement::LockMovement)
         .Method("UnlockMovement", &CharacterIOMovement::UnlockMovement)
         .Method("AddSpeedModified", &CharacterIOMovement::AddSpeedModified)
-        .Method("UpdateMaxSpeed", &CharacterIOMovement::UpdateMaxSpeed);
-    registry.Component<CharacterIOInput>("CharacterIOInput").Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
+        .Method("UpdateMaxSpeed", &CharacterIOMovement::UpdateMaxSpeed)
+        .Property("MaxSpeed", &CharacterIOMovement::MaxSpeed, &CharacterIOMovement::SetMaxSpeed)
+        .Property("MoveDirection", &CharacterIOMovement::MoveDirection)
+        .Property("CanMove", &CharacterIOMovement::CanMove, &CharacterIOMovement::SetCanMove);
+    registry.Component<CharacterIOInput>("CharacterIOInput")
+        .Property("TimeTapDown", &CharacterIOInput::TimeTapDown)
+        .Property("LastTouchPosition", &CharacterIOInput::LastTouchPosition).Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
 }
 
 }  // namespace com::zarvo::characterio
