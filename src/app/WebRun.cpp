@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"
 #include "platform/input/InputSystem.h"
@@ -21,6 +21,7 @@ struct BrowserLoop {
     std::unique_ptr<platform::GfxWindow> window;
     platform::GfxSystem* gfx = nullptr;
     platform::ScriptedPointer* pointer = nullptr;
+    FrameHooks* hooks = nullptr;
     double lastMs = 0;
 };
 
@@ -37,14 +38,17 @@ void RunFrame(void* arg) {
     }
     const float dt = static_cast<float>((now - loop.lastMs) / 1000.0);
     loop.lastMs = now;
+    if (loop.hooks && !loop.hooks->BeforeFrame(dt)) return;
     loop.engine->Frame(dt);
+    if (loop.hooks) loop.hooks->AfterFrame([](const std::string&) { return std::string("no screenshots in the browser"); });
     loop.window->Present();
 }
 
 }  // namespace
 
-int RunWindowed(platform::Engine& engine, const CommandLine& options) {
-    // Lives as long as the page: the loop outlives this call.
+int RunWindowed(platform::Engine& engine, const CommandLine& options, FrameHooks* hooks) {
+    // Lives as long as the page: the loop outlives this call. The page's driver shares the
+    // pointer with the player's finger (browser tests touch the page for real).
     static BrowserLoop loop;
     platform::WindowOptions windowOptions;
     std::string error;
@@ -59,6 +63,7 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options) {
         return 1;
     }
     loop.engine = &engine;
+    loop.hooks = hooks;
     auto* input = engine.FindSystem<platform::InputSystem>();
     loop.pointer = input && !options.autoplay ? &input->Scripted() : nullptr;
     loop.lastMs = emscripten_get_now();
