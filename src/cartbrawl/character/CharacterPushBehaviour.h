@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class Rigidbody;
 }
 namespace com::zarvo::cartbrawl::product {
@@ -20,6 +21,7 @@ class Character;
 /// adapt it to how the character moves.
 class CharacterPushBehaviour : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// This character starts a push.
     platform::Event<> OnPush;
     /// This character is hit (the impulse is applied); the argument is the pusher.

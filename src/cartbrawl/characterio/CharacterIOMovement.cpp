@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -15,6 +16,23 @@ namespace {
 bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 }  // namespace
+
+void CharacterIOMovement::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterIOMovement>("CharacterIOMovement")
+        .Field("m_Speed", &CharacterIOMovement::m_Speed)
+        .Field("m_RotationSpeed", &CharacterIOMovement::m_RotationSpeed)
+        .Field("m_Model", &CharacterIOMovement::m_Model)
+        .Field("m_TimeToStop", &CharacterIOMovement::m_TimeToStop)
+        .Method("Stop", &CharacterIOMovement::Stop)
+        .Method("ForceStop", &CharacterIOMovement::ForceStop)
+        .Method("LockMovement", &CharacterIOMovement::LockMovement)
+        .Method("UnlockMovement", &CharacterIOMovement::UnlockMovement)
+        .Method("AddSpeedModified", &CharacterIOMovement::AddSpeedModified)
+        .Method("UpdateMaxSpeed", &CharacterIOMovement::UpdateMaxSpeed)
+        .Property("MaxSpeed", &CharacterIOMovement::MaxSpeed, &CharacterIOMovement::SetMaxSpeed)
+        .Property("MoveDirection", &CharacterIOMovement::MoveDirection)
+        .Property("CanMove", &CharacterIOMovement::CanMove, &CharacterIOMovement::SetCanMove);
+}
 
 void CharacterIOMovement::Awake() { m_MaxSpeed = m_Speed; }
 

@@ -9,6 +9,7 @@
 #include "cartbrawl/product/GrabbableProductData.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/animation/Animator.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -42,6 +43,30 @@ std::string CarriedLayerName(std::string name) {
     return name;
 }
 }  // namespace
+
+void GrabbableProduct::Register(platform::TypeRegistry& registry) {
+    registry.Component<GrabbableProduct>("GrabbableProduct")
+        .Field("m_Data", &GrabbableProduct::m_Data)
+        .Field("m_DropAreaTag", &GrabbableProduct::m_DropAreaTag)
+        .Field("m_StackPoint", &GrabbableProduct::m_StackPoint)
+        .Field("m_ChangeColorOnGrab", &GrabbableProduct::m_ChangeColorOnGrab)
+        .Field("m_DropAreaRotation", &GrabbableProduct::m_DropAreaRotation)
+        .Field("m_DropAreaStackPoint", &GrabbableProduct::m_DropAreaStackPoint)
+        .Field("m_GrabAnimationCurve", &GrabbableProduct::m_GrabAnimationCurve)
+        .Field("m_GrabAnimationCurveY", &GrabbableProduct::m_GrabAnimationCurveY)
+        .Field("m_IncomeAnimator", &GrabbableProduct::m_IncomeAnimator)
+        .Field("m_IncomeLabel", &GrabbableProduct::m_IncomeLabel)
+        .Field("m_DropParticle", &GrabbableProduct::m_DropParticle)
+        .Field("m_MeshRenderer", &GrabbableProduct::m_MeshRenderer)
+        .Method("FinishDrop", &GrabbableProduct::FinishDrop)
+        .Property("Grabber", &GrabbableProduct::Grabber)
+        .Property("DropArea", &GrabbableProduct::DropArea)
+        .Property("LastDropArea", &GrabbableProduct::LastDropArea)
+        .Property("IsDropping", &GrabbableProduct::IsDropping)
+        .Property("IsGrabbing", &GrabbableProduct::IsGrabbing)
+        .Property("IsReady", &GrabbableProduct::IsReady)
+        .Property("DropTime", &GrabbableProduct::DropTime);
+}
 
 platform::Transform* GrabbableProduct::StackPoint() const {
     platform::SceneObject* point = m_StackPoint.Get();

@@ -4,9 +4,19 @@
 #include <string>
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {
+
+void CountdownUI::Register(platform::TypeRegistry& registry) {
+    registry.Component<CountdownUI>("CountdownUI")
+        .Field("m_CounterLabel", &CountdownUI::m_CounterLabel)
+        .Field("m_DoScaleAnimation", &CountdownUI::m_DoScaleAnimation)
+        .Field("m_IsPaused", &CountdownUI::m_IsPaused)
+        .Method("PauseCountdown", &CountdownUI::PauseCountdown)
+        .Method("ResumeCountdown", &CountdownUI::ResumeCountdown);
+}
 
 void CountdownUI::StartCountdown(int seconds, std::function<void()> finishCallback) {
     if (platform::TextLabel* label = m_CounterLabel.Get()) label->SetText(std::to_string(seconds));

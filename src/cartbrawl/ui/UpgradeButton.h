@@ -20,6 +20,7 @@ namespace com::zarvo::cartbrawl::ui {
 /// player cannot pay, and buys the next level.
 class UpgradeButton : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The press: buys the next level when affordable.
     void Upgrade();
     void UpdateLevel();
@@ -30,7 +31,6 @@ public:
     void OnDisable() override;
 
 private:
-    friend void RegisterUiTypes(platform::TypeRegistry& registry);
     void UpdateLook();
     void FullRefresh();
 
