@@ -20,6 +20,7 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/SocialService.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/NotificationService.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace app {
@@ -83,6 +84,14 @@ int Run(const CommandLine& options) {
         // What the game writes (progress, analytics) lives in the data folder.
         const auto dataDir = platform::DataFolder::Open(options.dataDir);
         if (!dataDir) return 1;
+        if (options.notifications) {
+            platform::NotificationService::OpenReadOnly(*dataDir);
+            std::fputs(platform::NotificationService::Describe().c_str(), stdout);
+            return 0;
+        }
+        // Reminders that came due while the game was closed are delivered before the
+        // start-up replaces them.
+        platform::NotificationService::Open(*dataDir);
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());

@@ -12,7 +12,7 @@
 #include "app/DriverStepTask.h"
 #include "platform/engine/Engine.h"
 #include "platform/data/DataAsset.h"
-#include "platform/inspect/InspectCommands.h"
+#include "platform/core/InspectCommands.h"
 #include "platform/inspect/Inspector.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/inspect/ObjectValues.h"

@@ -9,6 +9,7 @@
 #include "cartbrawl/product/GrabbableProductData.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/animation/Animator.h"
+#include "cartbrawl/utils/TagSelectorAttribute.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
@@ -47,7 +48,7 @@ std::string CarriedLayerName(std::string name) {
 void GrabbableProduct::Register(platform::TypeRegistry& registry) {
     registry.Component<GrabbableProduct>("GrabbableProduct")
         .Field("m_Data", &GrabbableProduct::m_Data)
-        .Field("m_DropAreaTag", &GrabbableProduct::m_DropAreaTag)
+        .Field("m_DropAreaTag", &GrabbableProduct::m_DropAreaTag, standards::TagSelectorAttribute{})
         .Field("m_StackPoint", &GrabbableProduct::m_StackPoint)
         .Field("m_ChangeColorOnGrab", &GrabbableProduct::m_ChangeColorOnGrab)
         .Field("m_DropAreaRotation", &GrabbableProduct::m_DropAreaRotation)

@@ -3,6 +3,7 @@
 #include "cartbrawl/services/AppTrackingTransparencyHelper.h"
 #include "cartbrawl/services/FacebookInitializer.h"
 #include "cartbrawl/services/GameAnalyticsInitializer.h"
+#include "cartbrawl/services/LocalNotificationHelper.h"
 
 namespace com::zarvo::cartbrawl::services {
 
@@ -10,6 +11,7 @@ void RegisterServicesTypes(platform::TypeRegistry& registry) {
     orbitpen::Analytics::GameAnalyticsInitializer::Register(registry);
     orbitpen::Facebook::FacebookInitializer::Register(registry);
     AppTrackingTransparencyHelper::Register(registry);
+    ::LocalNotificationHelper::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::services

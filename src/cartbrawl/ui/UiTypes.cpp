@@ -5,7 +5,9 @@
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
+#include "cartbrawl/ui/RivalPlayerMarker.h"
 #include "cartbrawl/ui/ScoreCounter.h"
+#include "cartbrawl/ui/SpecialProductMarker.h"
 #include "cartbrawl/ui/TeamScoreItem.h"
 #include "cartbrawl/ui/UpgradeButton.h"
 #include "cartbrawl/ui/WalletUI.h"
@@ -22,6 +24,8 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
     MatchEndPanel::Register(registry);
     TeamScoreItem::Register(registry);
     ScoreCounter::Register(registry);
+    SpecialProductMarker::Register(registry);
+    RivalPlayerMarker::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

@@ -1,4 +1,4 @@
-#include "platform/inspect/InspectCommands.h"
+#include "platform/core/InspectCommands.h"
 
 #include <map>
 
