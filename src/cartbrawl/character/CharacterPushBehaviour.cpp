@@ -8,7 +8,6 @@
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -25,27 +24,6 @@ int LayerOfMask(int mask) {
     return std::bit_width(static_cast<unsigned>(mask)) - 1;
 }
 
-/// A layer mask: its number, a layer name ("Falling") or a list of names.
-void DecodeLayerMask(int& out, const platform::Json& v, platform::LoadContext& ctx) {
-    if (platform::JsonIsNumber(v)) {
-        platform::Decode(out, v, ctx);
-        return;
-    }
-    auto layerBit = [&ctx](const platform::Json& item) {
-        std::string name;
-        platform::Decode(name, item, ctx);
-        const int index = platform::World::Exists() ? platform::World::Current().Settings().LayerIndex(name) : -1;
-        if (index < 0) ctx.Fail("unknown layer \"" + name + "\"");
-        return 1 << index;
-    };
-    if (platform::JsonIsArray(v)) {
-        out = 0;
-        const std::size_t n = platform::JsonArraySize(v, ctx);
-        for (std::size_t i = 0; i < n; ++i) out |= layerBit(platform::JsonArrayAt(v, i));
-        return;
-    }
-    out = layerBit(v);
-}
 
 }  // namespace
 
@@ -56,10 +34,7 @@ void CharacterPushBehaviour::Register(platform::TypeRegistry& registry) {
         .Field("m_RecoveryTime", &CharacterPushBehaviour::m_RecoveryTime)
         .Field("m_PushForce", &CharacterPushBehaviour::m_PushForce)
         .Field("m_InvincibilityTime", &CharacterPushBehaviour::m_InvincibilityTime)
-        .Custom("m_NoCollisionLayer",
-                [](CharacterPushBehaviour& p, const platform::Json& v, platform::LoadContext& ctx) {
-                    DecodeLayerMask(p.m_NoCollisionLayer, v, ctx);
-                })
+        .Field("m_NoCollisionLayer", &CharacterPushBehaviour::m_NoCollisionLayer)
         .Field("m_ProductGrabber", &CharacterPushBehaviour::m_ProductGrabber)
         .Method("StartPushCharacter", &CharacterPushBehaviour::StartPushCharacter)
         .Method("PushCharacter", &CharacterPushBehaviour::PushCharacter)
@@ -74,8 +49,7 @@ bool CharacterPushBehaviour::CanPush() const {
 }
 
 bool CharacterPushBehaviour::IsBeingPushed() const {
-    return m_fallSequence && platform::Engine::Exists() &&
-           platform::Engine::Current().Sequences().IsRunning(m_fallSequence);
+    return IsSequenceRunning(m_fallSequence);
 }
 
 void CharacterPushBehaviour::Start() {

@@ -3,6 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LayerMask.h"
 
 namespace platform {
 class TypeRegistry;
@@ -65,7 +66,7 @@ public:
     float m_PushForce = 10.0f;
     float m_InvincibilityTime = 0.0f;
     /// A layer mask holding one layer: where the character goes while it falls.
-    int m_NoCollisionLayer = 0;
+    platform::LayerMask m_NoCollisionLayer;
     platform::Ref<product::ProductGrabber> m_ProductGrabber;
 
 protected:

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -42,10 +41,8 @@ void CharacterIOMovement::Start() {
 }
 
 bool CharacterIOMovement::IsBraking() const {
-    if (!platform::Engine::Exists()) return false;
-    const platform::SequenceScheduler& sequences = platform::Engine::Current().Sequences();
     return std::any_of(m_braking.begin(), m_braking.end(),
-                       [&](const platform::SequenceHandle& h) { return sequences.IsRunning(h); });
+                       [&](const platform::SequenceHandle& h) { return IsSequenceRunning(h); });
 }
 
 void CharacterIOMovement::RunTowards(const glm::vec3& dir) {
@@ -69,10 +66,7 @@ void CharacterIOMovement::RotateToDirection(const glm::vec3& dir) {
 
 void CharacterIOMovement::Stop() {
     m_MoveDirection = glm::vec3(0.0f);
-    if (platform::Engine::Exists()) {
-        const platform::SequenceScheduler& sequences = platform::Engine::Current().Sequences();
-        std::erase_if(m_braking, [&](const platform::SequenceHandle& h) { return !sequences.IsRunning(h); });
-    }
+    std::erase_if(m_braking, [&](const platform::SequenceHandle& h) { return !IsSequenceRunning(h); });
     m_braking.push_back(StartSequence(StopMovementTimed()));
 }
 

@@ -11,7 +11,6 @@
 #include "platform/animation/Animator.h"
 #include "cartbrawl/utils/TagSelectorAttribute.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/World.h"
 
 namespace com::zarvo::cartbrawl::product {
@@ -144,7 +144,7 @@ void GrabbableProduct::Grab(ProductGrabber* grabber, int index, bool force) {
     character::Character* carrier = grabber->Character();
     platform::Collider* carrierCollider = carrier ? carrier->Collider() : nullptr;
     if (carrier) {
-        const platform::ProjectSettings& settings = platform::Engine::Current().Settings();
+        const platform::ProjectSettings& settings = Object().GetWorld().Settings();
         const std::string carried = CarriedLayerName(settings.LayerName(carrier->Object().Layer()));
         const int layer = settings.LayerIndex(carried);
         if (layer >= 0)

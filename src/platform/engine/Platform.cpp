@@ -28,7 +28,7 @@ void InstallPlatform(Engine& engine) {
         RegisterUiTypes(registry);
     }
     engine.AddSystem(std::make_unique<InputSystem>());
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    engine.AddSystem(std::make_unique<PhysicsSystem>(engine.Settings()));
     engine.AddSystem(std::make_unique<AnimationSystem>(engine.GetWorld()));
     engine.AddSystem(std::make_unique<NavigationSystem>());
     engine.AddSystem(std::make_unique<UiSystem>(engine.GetWorld()));

@@ -9,7 +9,6 @@
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -36,7 +35,7 @@ void CharacterAIBase::Register(platform::TypeRegistry& registry) {
 }
 
 bool CharacterAIBase::IsValidating() const {
-    return m_validation && platform::Engine::Exists() && platform::Engine::Current().Sequences().IsRunning(m_validation);
+    return IsSequenceRunning(m_validation);
 }
 
 void CharacterAIBase::Start() { SetUp(); }
