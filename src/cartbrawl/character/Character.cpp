@@ -16,6 +16,7 @@ namespace com::zarvo::cartbrawl::character {
 
 void Character::Register(platform::TypeRegistry& registry) {
     registry.Component<Character>("Character")
+        .Property("LastGrabCheckTime", &Character::LastGrabCheckTime)
         .Field("m_CharacterTeam", &Character::m_CharacterTeam)
         .Field("m_DropArea", &Character::m_DropArea)
         .Field("m_ProductGrabber", &Character::m_ProductGrabber)

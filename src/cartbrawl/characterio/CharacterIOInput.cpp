@@ -8,7 +8,10 @@
 namespace com::zarvo::characterio {
 
 void CharacterIOInput::Register(platform::TypeRegistry& registry) {
-    registry.Component<CharacterIOInput>("CharacterIOInput").Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
+    registry.Component<CharacterIOInput>("CharacterIOInput")
+        .Property("TimeTapDown", &CharacterIOInput::TimeTapDown)
+        .Property("LastTouchPosition", &CharacterIOInput::LastTouchPosition)
+        .Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
 }
 
 void CharacterIOInput::Start() { m_movement = GetComponent<CharacterIOMovement>(); }

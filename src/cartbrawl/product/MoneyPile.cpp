@@ -15,6 +15,7 @@ constexpr float c_AppearLength = 0.2f;
 
 void MoneyPile::Register(platform::TypeRegistry& registry) {
     registry.Component<MoneyPile>("MoneyPile")
+        .Property("IsFull", &MoneyPile::IsFull)
         .Field("m_Moneys", &MoneyPile::m_Moneys)
         .Method("AddMoney", &MoneyPile::AddMoney);
 }

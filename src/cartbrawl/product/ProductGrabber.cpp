@@ -24,6 +24,7 @@ float WeightOf(const GrabbableProduct* product) {
 
 void ProductGrabber::Register(platform::TypeRegistry& registry) {
     registry.Component<ProductGrabber>("ProductGrabber")
+        .Property("LastGrabCheckTime", &ProductGrabber::LastGrabCheckTime)
         .Field("m_Parameters", &ProductGrabber::m_Parameters)
         .Field("m_ItensHolder", &ProductGrabber::m_ItensHolder)
         .Field("m_PushBehaviour", &ProductGrabber::m_PushBehaviour)

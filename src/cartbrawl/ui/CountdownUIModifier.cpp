@@ -8,6 +8,8 @@ namespace com::zarvo::cartbrawl::ui {
 
 void CountdownUIModifier::Register(platform::TypeRegistry& registry) {
     registry.Component<CountdownUIModifier>("CountdownUIModifier")
+        .Property("OriginalScale", &CountdownUIModifier::OriginalScale)
+        .Property("FirstTimeEnable", &CountdownUIModifier::FirstTimeEnable)
         .Field("m_Number", &CountdownUIModifier::m_Number)
         .Field("m_SecondsToTrigger", &CountdownUIModifier::m_SecondsToTrigger)
         .Field("m_NewScale", &CountdownUIModifier::m_NewScale)

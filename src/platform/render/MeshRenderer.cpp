@@ -15,7 +15,8 @@ void MeshRenderer::Register(TypeRegistry& registry) {
                {"Cone", PrimitiveMesh::Cone},
                {"Plane", PrimitiveMesh::Plane},
                {"Quad", PrimitiveMesh::Quad}})
-        .Field("m_CastShadow", &MeshRenderer::m_CastShadow);
+        .Field("m_CastShadow", &MeshRenderer::m_CastShadow)
+        .Field("m_OccludedOpacity", &MeshRenderer::m_OccludedOpacity);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 
 void CharacterAIAggressive::Register(platform::TypeRegistry& registry) {
     registry.Component<CharacterAIAggressive>("CharacterAIAggressive")
+        .Property("IsSeekingPlayer", &CharacterAIAggressive::IsSeekingPlayer)
         .Base<CharacterAIBase>()
         .Field("m_Player", &CharacterAIAggressive::m_Player)
         .Field("m_DistanceToSeekPlayer", &CharacterAIAggressive::m_DistanceToSeekPlayer);

@@ -18,6 +18,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 
 void CharacterAIBase::Register(platform::TypeRegistry& registry) {
     registry.Component<CharacterAIBase>("CharacterAIBase")
+        .Property("ProductToGrab", &CharacterAIBase::ProductToGrab)
         .Field("m_ChanceToGetAnotherBox", &CharacterAIBase::m_ChanceToGetAnotherBox)
         .Field("m_ProductGrabber", &CharacterAIBase::m_ProductGrabber)
         .Field("m_PushBehaviour", &CharacterAIBase::m_PushBehaviour)
