@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/inspect/Inspector.h"
 #include "platform/scene/ObjectIds.h"
