@@ -105,7 +105,7 @@ TEST(Driver, RefusesEachBadLineWithOneLineSayingWhatWasWrongAndGoesOn) {
          "\"tomorrow\""},
         {"{\"cmd\": \"app\"}", "app: give \"pause\": true or \"resume\": true"},
         {"{\"cmd\": \"app\", \"pause\": false}", "app: \"pause\" and \"resume\" take true"},
-        {"{\"cmd\": \"ads\"}", "ads: no ad network in this build"},
+        {"{\"cmd\": \"ads\", \"do\": \"dance\"}", "ads: \"do\" is one of close, press_close, earn_reward"},
         {"{\"cmd\": \"screenshot\", \"file\": \"shot.png\"}", "screenshot: needs a window; run without --headless"},
     };
     DriverClient c(Headless());
