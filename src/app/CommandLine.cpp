@@ -27,7 +27,8 @@ std::string CommandLine::Usage() {
            "  --scene NAME|INDEX  start at this scene instead of build index 0\n"
            "  --screenshot FILE   save a PNG of frame N (see --frame) and exit\n"
            "  --frame N           the frame --screenshot saves\n"
-           "  --autoplay          a bot plays the player's character\n"
+           "  --autoplay          a bot plays: menu, match, end screens, the next level\n"
+           "  --autoplay-continue with --autoplay: take the extra-time offer when a video is on offer\n"
            "  --matches N         with --autoplay: play N matches, then exit\n";
 }
 
@@ -68,6 +69,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") err = text(screenshot);
         else if (a == "--frame") err = number(screenshotFrame, "a frame number (1 or more)", 1);
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--autoplay-continue") autoplayContinue = true;
         else if (a == "--matches") err = number(matches, "a whole number of matches (1 or more)", 1);
         else err = fmt::format("unknown option \"{}\" (see --help)", a);
         if (!err.empty()) return err;
@@ -75,6 +77,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
     if (screenshot && !screenshotFrame) return "--screenshot needs --frame N";
     if (screenshotFrame && !screenshot) return "--frame needs --screenshot FILE";
     if (screenshot && headless) return "--screenshot needs a window; drop --headless";
+    if (autoplayContinue && !autoplay) return "--autoplay-continue needs --autoplay";
     return {};
 }
 

@@ -5,7 +5,15 @@
 #include "cartbrawl/ui/BuffUI.h"
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
+#include "cartbrawl/ui/EndGameScreen.h"
+#include "cartbrawl/ui/GameOverBonusScreen.h"
+#include "cartbrawl/ui/GameOverScoreItem.h"
+#include "cartbrawl/ui/GameOverScreen.h"
+#include "cartbrawl/ui/ItemCollectCount.h"
+#include "cartbrawl/ui/LevelProgression.h"
+#include "cartbrawl/ui/LevelSelector.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
+#include "cartbrawl/ui/MenuScreen.h"
 #include "cartbrawl/ui/UpgradeButton.h"
 #include "cartbrawl/ui/WalletUI.h"
 #include "cartbrawl/data/UpgradeData.h"
@@ -58,6 +66,14 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
         .Method("UpdateCoin", &UpgradeButton::UpdateCoin);
     registry.Component<WalletUI>("WalletUI").Field("m_CurrencyValue", &WalletUI::m_CurrencyValue);
     MatchEndPanel::Register(registry);
+    EndGameScreen::Register(registry);
+    GameOverScoreItem::Register(registry);
+    ItemCollectCount::Register(registry);
+    GameOverScreen::Register(registry);
+    GameOverBonusScreen::Register(registry);
+    ::LevelSelector::Register(registry);
+    LevelProgression::Register(registry);
+    MenuScreen::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui
