@@ -31,9 +31,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/TextLabel.h"
 
 namespace app {
 
@@ -198,11 +196,8 @@ void AutoplayBot::Counted(const com::zarvo::cartbrawl::ui::ResultScreen& screen)
     const double wall = std::chrono::duration<double>(now - m_since).count();
     m_since = now;
     const std::string line = m_result.Json(wall);
-    ShowResult(line);
-    if (m_printWhenDone) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 int AutoplayBot::PlayHeadless(int matches, std::optional<int> maxFrames) {
@@ -224,25 +219,6 @@ int AutoplayBot::PlayHeadless(int matches, std::optional<int> maxFrames) {
         }
     }
     return 0;
-}
-
-void AutoplayBot::ShowResult(const std::string& line) {
-    platform::World& world = m_engine.GetWorld();
-    if (platform::SceneObject* old = m_banner.Get()) world.Destroy(*old);
-    platform::SceneObject& canvasObject = world.CreateObject("AutoplayResult");
-    auto& canvas = canvasObject.AddComponent<platform::Canvas>();
-    canvas.m_SortingOrder = 1000;
-    platform::SceneObject& textObject = world.CreateObject("Line", &canvasObject);
-    auto& rect = textObject.AddComponent<platform::RectTransform>();
-    rect.m_AnchorMin = {0.0f, 0.0f};
-    rect.m_AnchorMax = {1.0f, 0.0f};
-    rect.m_Pivot = {0.5f, 0.0f};
-    rect.m_SizeDelta = {-20.0f, 200.0f};
-    rect.m_AnchoredPosition = {0.0f, 20.0f};
-    auto& label = textObject.AddComponent<platform::TextLabel>();
-    label.SetFontSize(16.0f);
-    label.SetText(line);
-    m_banner = &canvasObject;
 }
 
 bool AutoplayBot::TapButtonCalling(const std::string& method) {

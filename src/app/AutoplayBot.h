@@ -85,7 +85,6 @@ private:
     void Ended();
     /// The result screen counted the match: records and prints its line.
     void Counted(const com::zarvo::cartbrawl::ui::ResultScreen& screen);
-    void ShowResult(const std::string& line);
     /// Before the start: buys one upgrade, picks a boost, taps start.
     void BeforeStart(float dt);
     /// After the end: answers the offer, then leaves through "PLAY AGAIN".
@@ -135,9 +134,7 @@ private:
     glm::vec3 m_dodge{0.0f};
 
     Result m_result;
-    platform::Ref<platform::SceneObject> m_banner;
-    // A window run prints its line when the match ends; a headless run prints its own.
-    bool m_printWhenDone = true;
+    // Each counted match prints its line on stdout; nothing of the bot's is drawn.
     double m_sceneStart = 0.0;
     double m_endTime = 0.0;
     std::chrono::steady_clock::time_point m_since;
