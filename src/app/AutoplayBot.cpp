@@ -22,7 +22,7 @@
 #include "cartbrawl/ui/EndGameScreen.h"
 #include "cartbrawl/ui/ResultScreen.h"
 #include "cartbrawl/ui/UpgradeButton.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/navigation/NavMeshAgent.h"

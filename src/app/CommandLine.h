@@ -22,6 +22,8 @@ struct CommandLine {
     bool autoplay = false;
     bool autoplayContinue = false;
     std::optional<int> matches;
+    bool notifications = false;
+    bool driver = false;
 
     /// Empty on success, else one line saying what is wrong.
     std::string Parse(const std::vector<std::string>& args);

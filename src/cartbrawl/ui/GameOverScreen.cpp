@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 

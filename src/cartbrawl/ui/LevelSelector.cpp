@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/services/Haptics.h"
 
 void LevelSelector::Register(platform::TypeRegistry& registry) { registry.Component<LevelSelector>("LevelSelector"); }

@@ -8,7 +8,7 @@
 #include "cartbrawl/ui/MatchRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 namespace com::zarvo::cartbrawl::ui {
 

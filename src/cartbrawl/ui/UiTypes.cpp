@@ -14,6 +14,8 @@
 #include "cartbrawl/ui/LevelSelector.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
 #include "cartbrawl/ui/MenuScreen.h"
+#include "cartbrawl/ui/RivalPlayerMarker.h"
+#include "cartbrawl/ui/SpecialProductMarker.h"
 #include "cartbrawl/ui/UpgradeButton.h"
 #include "cartbrawl/ui/WalletUI.h"
 #include "cartbrawl/data/UpgradeData.h"
@@ -74,6 +76,8 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
     ::LevelSelector::Register(registry);
     LevelProgression::Register(registry);
     MenuScreen::Register(registry);
+    SpecialProductMarker::Register(registry);
+    RivalPlayerMarker::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

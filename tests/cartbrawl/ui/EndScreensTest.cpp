@@ -20,7 +20,7 @@
 #include "cartbrawl/ui/GameOverBonusScreen.h"
 #include "cartbrawl/ui/GameOverScoreItem.h"
 #include "cartbrawl/ui/GameOverScreen.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"

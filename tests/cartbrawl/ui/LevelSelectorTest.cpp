@@ -11,7 +11,7 @@
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/ui/LevelSelector.h"
 #include "platform/core/Random.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
