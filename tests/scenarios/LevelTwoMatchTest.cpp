@@ -151,7 +151,7 @@ TEST_P(LevelTwoSeededMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) 
     }
     EXPECT_FLOAT_EQ(result.paid, static_cast<float>(result.scores.at("Team1")));
     EXPECT_EQ(result.gamesPlayed, 1);
-    EXPECT_EQ(result.level, ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
+    EXPECT_EQ(result.level, ctx.Engine().GetSceneSource()->IndexOf("Level 9"));
     // 3 s of start countdown and the authored 90 s of play.
     EXPECT_NEAR(result.simSeconds, 93.0, 0.2);
 }

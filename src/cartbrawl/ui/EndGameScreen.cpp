@@ -20,6 +20,8 @@ void EndGameScreen::Register(platform::TypeRegistry& registry) {
         .Field("m_NoThanks", &EndGameScreen::m_NoThanks)
         .Field("m_Countdown", &EndGameScreen::m_Countdown)
         .Field("m_Content", &EndGameScreen::m_Content)
+        .Property("HasShown", &EndGameScreen::HasShown)
+        .Property("IsOffering", &EndGameScreen::IsOffering)
         .Method("ShowAdAndContinue", &EndGameScreen::ShowAdAndContinue)
         .Method("OpenGameOverScreen", &EndGameScreen::OpenGameOverScreen);
 }

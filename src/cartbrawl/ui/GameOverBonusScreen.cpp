@@ -17,7 +17,11 @@ void GameOverBonusScreen::Register(platform::TypeRegistry& registry) {
         .Field("m_PlayerScoreItem", &GameOverBonusScreen::m_PlayerScoreItem)
         .Field("m_ItensQuantity", &GameOverBonusScreen::m_ItensQuantity)
         .Field("m_IncomeUpgrade", &GameOverBonusScreen::m_IncomeUpgrade)
-        .Field("m_PayoutLabel", &GameOverBonusScreen::m_PayoutLabel);
+        .Field("m_PayoutLabel", &GameOverBonusScreen::m_PayoutLabel)
+        .Property("HasCounted", &ResultScreen::HasCounted)
+        .Property("Paid", &ResultScreen::Paid)
+        .Property("Win", &ResultScreen::Win)
+        .Property("PlayerScore", &ResultScreen::PlayerScore);
 }
 
 void GameOverBonusScreen::ShowResult() {

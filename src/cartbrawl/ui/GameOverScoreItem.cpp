@@ -12,7 +12,8 @@ namespace com::zarvo::cartbrawl::ui {
 void GameOverScoreItem::Register(platform::TypeRegistry& registry) {
     registry.Component<GameOverScoreItem>("GameOverScoreItem")
         .Field("m_ScoreLabel", &GameOverScoreItem::m_ScoreLabel)
-        .Field("m_Team", &GameOverScoreItem::m_Team);
+        .Field("m_Team", &GameOverScoreItem::m_Team)
+        .Property("Score", &GameOverScoreItem::Score);
 }
 
 void GameOverScoreItem::SetValue(character::TeamScore* teamScore) {

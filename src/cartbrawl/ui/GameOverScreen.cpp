@@ -34,7 +34,11 @@ void GameOverScreen::Register(platform::TypeRegistry& registry) {
         .Field("m_BonusLevelButton", &GameOverScreen::m_BonusLevelButton)
         .Field("m_IncomeUpgrade", &GameOverScreen::m_IncomeUpgrade)
         .Field("m_Confetti", &GameOverScreen::m_Confetti)
-        .Field("m_PayoutLabel", &GameOverScreen::m_PayoutLabel);
+        .Field("m_PayoutLabel", &GameOverScreen::m_PayoutLabel)
+        .Property("HasCounted", &ResultScreen::HasCounted)
+        .Property("Paid", &ResultScreen::Paid)
+        .Property("Win", &ResultScreen::Win)
+        .Property("PlayerScore", &ResultScreen::PlayerScore);
 }
 
 void GameOverScreen::FillRows() {
