@@ -85,7 +85,8 @@ fs::path WiredContent(const fs::path& dir) {
     for (const char* sub : {"assets", "templates", "resources"})
         if (fs::exists(source / sub)) fs::create_directory_symlink(source / sub, dir / sub);
     fs::copy_file(source / "project.json", dir / "project.json");
-    for (const auto& entry : Read(source / "project.json")["scenes"]) {
+    const Json project = Read(source / "project.json");
+    for (const auto& entry : project["scenes"]) {
         const std::string path = entry["path"];
         Json scene = Read(source / "scenes" / (path + ".json"));
         const std::string text = scene.dump();
@@ -99,6 +100,8 @@ fs::path WiredContent(const fs::path& dir) {
 /// Times every frame and notes the frames that loaded a scene.
 struct Clock {
     std::vector<double> loadMs;
+    double slowest = 0.0;
+    std::string slowestScene;
     double total = 0.0;
 };
 
@@ -137,6 +140,10 @@ void BM_TwentyMatchesThroughTheLoop(benchmark::State& state) {
             // stands between two levels).
             if (engine.ActiveSceneIndex() != lastScene) {
                 clock.loadMs.push_back(ms);
+                if (ms > clock.slowest) {
+                    clock.slowest = ms;
+                    clock.slowestScene = engine.ActiveSceneName();
+                }
                 lastScene = engine.ActiveSceneIndex();
                 levels.insert(lastScene);
                 ++loads;
@@ -158,10 +165,13 @@ void BM_TwentyMatchesThroughTheLoop(benchmark::State& state) {
     state.counters["levels_seen"] = static_cast<double>(levels.size());
     state.counters["wall_s"] = clock.total;
     state.counters["wall_per_match_s"] = clock.total / matches;
-    state.counters["slowest_load_frame_ms"] = *std::max_element(clock.loadMs.begin(), clock.loadMs.end());
+    std::vector<double> sorted = clock.loadMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["slowest_load_frame_ms"] = sorted.back();
+    state.counters["median_load_frame_ms"] = sorted[sorted.size() / 2];
     state.counters["sim_s"] = sim;
     state.counters["sim_per_wall"] = sim / clock.total;
-    state.SetLabel("fresh install, 20 matches from the level select, 1/60 s frames");
+    state.SetLabel("fresh install, 20 matches from the level select, 1/60 s frames; slowest load: " + clock.slowestScene);
 }
 BENCHMARK(BM_TwentyMatchesThroughTheLoop)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 

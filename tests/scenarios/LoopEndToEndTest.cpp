@@ -140,3 +140,33 @@ TEST(LoopEndToEnd, MatchesFollowTheLevelOrderAndARestartGoesOnWithTheSameProgres
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoopEndToEnd, ValidationRefusesABuildWithFewerScenesThanTheLevelOrderNeeds) {
+    ASSERT_TRUE(fs::exists(Cartbrawl())) << "build the cartbrawl target first";
+    const fs::path root = fs::path(CARTBRAWL_TEST_BINARY_DIR) / "loop-validate";
+    fs::remove_all(root);
+    const fs::path content = MakeContent(root / "content");
+    auto validate = [&](std::string& err) {
+        const fs::path errFile = root / "stderr.txt";
+        const int raw = std::system((Cartbrawl() + " --validate " + content.string() + " >/dev/null 2>" + errFile.string()).c_str());
+        std::ifstream in(errFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        err = text.str();
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    std::string err;
+    EXPECT_EQ(validate(err), 0) << err;  // the thirteen scenes serve
+
+    Json project = ReadJson(content / "project.json");
+    Json& scenes = project["scenes"];
+    scenes.erase(scenes.begin() + 3, scenes.end() - 1);  // level select, levels 1 and 2, bonus
+    WriteJson(content / "project.json", project);
+    EXPECT_EQ(validate(err), 1);
+    EXPECT_NE(err.find("project.json: scenes: the build lists 4 scenes; the level order needs at least 11"), std::string::npos)
+        << err;
+}
+
+}  // namespace
