@@ -160,12 +160,33 @@ ch::CharacterPlayer* AutoplayBot::Player() const {
 
 void AutoplayBot::Ended() {
     m_ended = true;
+    m_noScreenTime = 0.0f;
     m_endTime = m_engine.GameTime();
     m_waitTimer = 0.0f;
     Idle();
 }
 
 void AutoplayBot::Counted(const com::zarvo::cartbrawl::ui::ResultScreen& screen) {
+    Record(screen.FinalScores(), screen.Win(), screen.Paid());
+}
+
+void AutoplayBot::CountedWithoutScreen() {
+    // A level still on the old end panel pays and counts nothing: report what the clock
+    // left, by the same rule (a tie for first is a win).
+    std::map<std::string, int> scores;
+    for (const ch::TeamScore* score : ch::TeamScore::All)
+        if (score->CharacterTeam()) scores[std::string(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()))] = score->Score();
+    bool win = false;
+    if (const ch::CharacterPlayer* player = Player(); player && player->CharacterTeam()) {
+        const auto mine = scores.find(std::string(ch::CharacterTeam::TypeName(player->CharacterTeam()->Type())));
+        win = mine != scores.end() && std::all_of(scores.begin(), scores.end(), [&](const auto& s) { return s.second <= mine->second; });
+    }
+    std::fprintf(stderr, "cartbrawl: \"%s\" has no result screen; the match was neither paid nor counted\n",
+                 m_engine.ActiveSceneName().c_str());
+    Record(scores, win, 0.0f);
+}
+
+void AutoplayBot::Record(const std::map<std::string, int>& scores, bool win, float paid) {
     m_finished = true;
     ++m_matches;
     m_waitTimer = kReadSeconds;
@@ -174,9 +195,9 @@ void AutoplayBot::Counted(const com::zarvo::cartbrawl::ui::ResultScreen& screen)
     m_result.level = m_engine.ActiveSceneIndex();
     m_result.seed = m_seed;
     m_result.simSeconds = m_endTime - m_sceneStart;
-    m_result.scores = screen.FinalScores();
-    m_result.win = screen.Win();
-    m_result.paid = screen.Paid();
+    m_result.scores = scores;
+    m_result.win = win;
+    m_result.paid = paid;
     m_result.wallet = Wallet::GetCurrency(Currency::MONEY);
     m_result.gamesPlayed = com::zarvo::cartbrawl::PlayerData::GamesPlayed();
     int best = 0;
@@ -271,7 +292,10 @@ void AutoplayBot::AfterEnd(float dt) {
                 Counted(*screen);
                 return;
             }
+        bool screen = false;
+        for (ui::ResultScreen* result : m_engine.GetWorld().FindAll<ui::ResultScreen>()) screen = screen || result->IsActiveAndEnabled();
         for (ui::EndGameScreen* offer : m_engine.GetWorld().FindAll<ui::EndGameScreen>()) {
+            screen = screen || offer->IsActiveAndEnabled();
             if (!offer->IsActiveAndEnabled() || !offer->IsOffering()) continue;
             if (m_acceptContinue) {
                 // The watch button is whichever button of the offer does not decline it;
@@ -285,6 +309,10 @@ void AutoplayBot::AfterEnd(float dt) {
             TapButtonCalling("OpenGameOverScreen");
             return;
         }
+        // The result waits at most for the last throws to land; nothing showing by then
+        // means the level has no end screens.
+        m_noScreenTime = screen ? 0.0f : m_noScreenTime + dt;
+        if (m_noScreenTime > com::zarvo::cartbrawl::ui::ResultScreen::c_SettleSeconds + 0.5f) CountedWithoutScreen();
         return;
     }
     if (m_waitTimer > 0.0f) {

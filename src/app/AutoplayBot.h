@@ -85,6 +85,9 @@ private:
     void Ended();
     /// The result screen counted the match: records and prints its line.
     void Counted(const com::zarvo::cartbrawl::ui::ResultScreen& screen);
+    /// The level ended on no result screen at all.
+    void CountedWithoutScreen();
+    void Record(const std::map<std::string, int>& scores, bool win, float paid);
     /// Before the start: buys one upgrade, picks a boost, taps start.
     void BeforeStart(float dt);
     /// After the end: answers the offer, then leaves through "PLAY AGAIN".
@@ -113,6 +116,7 @@ private:
     bool m_finished = false;  // the result screen counted the match
     bool m_shopped = false;   // the menu's one purchase was tried
     float m_waitTimer = 0.0f; // a person's pause before the next tap
+    float m_noScreenTime = 0.0f;  // seconds since the end with no end screen showing
     int m_matches = 0;
     int m_tapRelease = -1;     // frames until a tap's release
     bool m_dragging = false;
