@@ -11,7 +11,7 @@
 #include "cartbrawl/tutorial/TutorialTypes.h"
 #include "cartbrawl/ui/UiTypes.h"
 #include "cartbrawl/utils/UtilsTypes.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl {

@@ -5,7 +5,7 @@
 #include "cartbrawl/services/GameAnalyticsInitializer.h"
 #include "cartbrawl/services/LocalNotificationHelper.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 namespace com::zarvo::cartbrawl::services {
 
