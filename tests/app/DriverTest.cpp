@@ -292,9 +292,10 @@ TEST(Driver, WritesFieldsPropertiesAssetStateAndStaticStateAndReadsThemBackAsJso
     EXPECT_EQ(One(c, {{"cmd", "find"}, {"name", "GameController"}})["id"], target["object"]);
     EXPECT_NE(camera["id"], target["object"]);
     // Lists read as lists; the static classes wrote through to the stored preferences.
-    const json spawners = Ok(c, {{"cmd", "get"}, {"object", "GameController"}, {"component", "GameController"}, {"field", "m_ProductSpawners"}})["value"];
-    ASSERT_TRUE(spawners.is_array());
-    EXPECT_FALSE(spawners.empty());
+    // (Level 1 is the tutorial: no spawners, but its lessons list their products.)
+    const json lessons = Ok(c, {{"cmd", "get"}, {"object", "Tutorial"}, {"component", "TutorialController"}, {"field", "m_FirstProducts"}})["value"];
+    ASSERT_TRUE(lessons.is_array());
+    EXPECT_EQ(lessons.size(), 3u);
     const json prefs = Ok(c, {{"cmd", "prefs"}})["prefs"];
     EXPECT_EQ(prefs, (json{{"GAMES_PLAYED", 2}, {"Wallet.MONEY", 25.0}}));
     // A method without an argument runs: the controller pauses.

@@ -2,7 +2,7 @@
 
 #include "platform/core/LocalTime.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/services/NotificationService.h"
 

@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/animation/AnimationCurve.h"
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"

@@ -14,7 +14,7 @@
 #include "cartbrawl/tutorial/TutorialMarkerController.h"
 #include "cartbrawl/tutorial/TutorialProductRespawn.h"
 #include "platform/core/Math.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"

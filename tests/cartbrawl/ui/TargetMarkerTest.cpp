@@ -15,7 +15,7 @@
 #include "cartbrawl/ui/RivalPlayerMarker.h"
 #include "cartbrawl/ui/SpecialProductMarker.h"
 #include "platform/core/Math.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"

@@ -20,7 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
