@@ -1,4 +1,8 @@
+#include "cartbrawl/character/CharacterBuffFeedback.h"
 #include "cartbrawl/character/CharacterDummyIntro.h"
+#include "cartbrawl/character/CharacterEmojiReaction.h"
+#include "cartbrawl/character/CharacterEmojiReactionPlayer.h"
+#include "cartbrawl/character/CharacterUpgradeFeedback.h"
 #include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterPlayerIntro.h"
 #include "cartbrawl/character/CharacterTypes.h"
@@ -181,6 +185,10 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
         .Base<CharacterIntro>()
         .Field("m_Arrow", &CharacterPlayerIntro::m_Arrow);
     registry.Component<CharacterDummyIntro>("CharacterDummyIntro").Field("m_ChangeToAngry", &CharacterDummyIntro::m_ChangeToAngry);
+    CharacterEmojiReaction::Register(registry);
+    CharacterEmojiReactionPlayer::Register(registry);
+    CharacterBuffFeedback::Register(registry);
+    CharacterUpgradeFeedback::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::character
