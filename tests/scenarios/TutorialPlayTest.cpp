@@ -24,7 +24,11 @@ TEST(TutorialPlay, FollowingTheMarkerTeachesGrabDropStealDropAndEndsTheMatchWell
     EXPECT_FALSE(s.Shown("Marker"));
 
     int ends = 0;
-    s.Controller().OnGameEnd.AddListener(&ends, [&ends] { ++ends; });
+    int scoreAtEnd = -1;
+    s.Controller().OnGameEnd.AddListener(&ends, [&] {
+        ++ends;
+        scoreAtEnd = s.PlayerScore()->Score();
+    });
     const float start = s.StartMatch();
     EXPECT_EQ(marker->Instruction(), "GRAB");
     EXPECT_TRUE(s.Shown("Marker"));
@@ -66,7 +70,9 @@ TEST(TutorialPlay, FollowingTheMarkerTeachesGrabDropStealDropAndEndsTheMatchWell
     EXPECT_FALSE(marker->Object().ActiveInHierarchy());  // the marker retired itself
     // Six products delivered: three picked up, three stolen.
     EXPECT_EQ(s.Player()->DropArea()->DroppedProducts().size(), 6u);
-    EXPECT_GT(s.PlayerScore()->Score(), 0);
+    // The result shows every delivery, the stolen stack included: twice the first lesson's worth.
+    EXPECT_EQ(scoreAtEnd, s.PlayerScore()->Score());
+    EXPECT_EQ(scoreAtEnd, 2 * (5 + 10 + 7));
     EXPECT_TRUE(s.Shown("MatchEndPanel"));
     s.Controller().OnGameEnd.RemoveListener(&ends);
 }
