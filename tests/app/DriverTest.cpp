@@ -230,6 +230,22 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
     return replies;
 }
 
+/// Where every product of "Level 2" is twenty seconds into its match.
+std::vector<std::string> ProductsAfterAWhile(unsigned seed) {
+    DriverClient c({"--headless", "--seed", std::to_string(seed), "--scene", "Level 2"});
+    Ok(c, {{"cmd", "step"}, {"until", {{"scene", "Level 2"}}}, {"max_seconds", 5}});
+    Ok(c, {{"cmd", "step"}, {"frames", 2}});
+    Ok(c, {{"cmd", "tap"}, {"object", "Start Control/Tap To Start"}});
+    Ok(c, {{"cmd", "step"}, {"seconds", 20}});
+    std::vector<std::string> out;
+    const json products = Ok(c, {{"cmd", "find"}, {"component", "GrabbableProduct"}})["objects"];
+    for (const json& p : products)
+        out.push_back(Ok(c, {{"cmd", "get"}, {"object", p["id"]}, {"field", "position"}})["value"].dump());
+    EXPECT_FALSE(out.empty());
+    c.Close(nullptr);
+    return out;
+}
+
 TEST(Driver, PlaysLevel1FromTheTitleTapToTheEndPanel) {
     const std::vector<std::string> replies = PlayLevel1(7);
     EXPECT_GT(replies.size(), 20u);
@@ -240,8 +256,9 @@ TEST(Driver, AHeadlessSessionWithTheSameSeedReplaysWithTheSameReplies) {
     const std::vector<std::string> second = PlayLevel1(11);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "reply " << i;
-    // The seed matters: another one plays another match.
-    EXPECT_NE(PlayLevel1(12), first);
+    // The seed matters: another one plays another match. (The tutorial has nothing random in
+    // it, so this is told by a level whose spawns are random.)
+    EXPECT_NE(ProductsAfterAWhile(11), ProductsAfterAWhile(12));
 }
 
 }  // namespace
@@ -310,9 +327,10 @@ TEST(Driver, WritesFieldsPropertiesAssetStateAndStaticStateAndReadsThemBackAsJso
     EXPECT_EQ(One(c, {{"cmd", "find"}, {"name", "GameController"}})["id"], target["object"]);
     EXPECT_NE(camera["id"], target["object"]);
     // Lists read as lists; the static classes wrote through to the stored preferences.
-    const json spawners = Ok(c, {{"cmd", "get"}, {"object", "GameController"}, {"component", "GameController"}, {"field", "m_ProductSpawners"}})["value"];
-    ASSERT_TRUE(spawners.is_array());
-    EXPECT_FALSE(spawners.empty());
+    // (Level 1 is the tutorial: no spawners, but its lessons list their products.)
+    const json lessons = Ok(c, {{"cmd", "get"}, {"object", "Tutorial"}, {"component", "TutorialController"}, {"field", "m_FirstProducts"}})["value"];
+    ASSERT_TRUE(lessons.is_array());
+    EXPECT_EQ(lessons.size(), 3u);
     const json prefs = Ok(c, {{"cmd", "prefs"}})["prefs"];
     EXPECT_EQ(prefs, (json{{"GAMES_PLAYED", 2}, {"Wallet.MONEY", 25.0}}));
     // A method without an argument runs: the controller pauses.
