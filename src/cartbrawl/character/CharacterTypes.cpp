@@ -9,7 +9,11 @@
 #include "cartbrawl/character/CharacterCarryWeightAIBehaviour.h"
 #include "cartbrawl/character/CharacterCarryWeightBehaviour.h"
 #include "cartbrawl/character/CharacterCarryWeightPlayerBahaviour.h"
+#include "cartbrawl/character/CharacterBuffFeedback.h"
 #include "cartbrawl/character/CharacterColor.h"
+#include "cartbrawl/character/CharacterEmojiReaction.h"
+#include "cartbrawl/character/CharacterEmojiReactionPlayer.h"
+#include "cartbrawl/character/CharacterUpgradeFeedback.h"
 #include "cartbrawl/character/CharacterDummyIntro.h"
 #include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterName.h"
@@ -46,6 +50,10 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
     CharacterIntro::Register(registry);
     CharacterPlayerIntro::Register(registry);
     CharacterDummyIntro::Register(registry);
+    CharacterEmojiReaction::Register(registry);
+    CharacterEmojiReactionPlayer::Register(registry);
+    CharacterBuffFeedback::Register(registry);
+    CharacterUpgradeFeedback::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::character

@@ -32,11 +32,13 @@ public:
 
 private:
     // Parameters, not captures: the sequence outlives the call that starts it.
-    platform::Sequence CountdownSequence(int seconds, std::function<void()> finishCallback);
+    platform::Sequence CountdownSequence(int seconds, std::function<void()> finishCallback, unsigned start);
 
     platform::Ref<platform::TextLabel> m_CounterLabel;
     bool m_DoScaleAnimation = false;
     bool m_IsPaused = false;
+    /// Counts the starts, so a count that finishes knows whether a newer one took over.
+    unsigned m_starts = 0;
 };
 
 }  // namespace com::zarvo::cartbrawl::ui

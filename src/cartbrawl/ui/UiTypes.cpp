@@ -4,7 +4,15 @@
 #include "cartbrawl/ui/BuffUI.h"
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
+#include "cartbrawl/ui/EndGameScreen.h"
+#include "cartbrawl/ui/GameOverBonusScreen.h"
+#include "cartbrawl/ui/GameOverScoreItem.h"
+#include "cartbrawl/ui/GameOverScreen.h"
+#include "cartbrawl/ui/ItemCollectCount.h"
+#include "cartbrawl/ui/LevelProgression.h"
+#include "cartbrawl/ui/LevelSelector.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
+#include "cartbrawl/ui/MenuScreen.h"
 #include "cartbrawl/ui/RivalPlayerMarker.h"
 #include "cartbrawl/ui/ScoreCounter.h"
 #include "cartbrawl/ui/SpecialProductMarker.h"
@@ -24,6 +32,14 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
     MatchEndPanel::Register(registry);
     TeamScoreItem::Register(registry);
     ScoreCounter::Register(registry);
+    EndGameScreen::Register(registry);
+    GameOverScoreItem::Register(registry);
+    ItemCollectCount::Register(registry);
+    GameOverScreen::Register(registry);
+    GameOverBonusScreen::Register(registry);
+    ::LevelSelector::Register(registry);
+    LevelProgression::Register(registry);
+    MenuScreen::Register(registry);
     SpecialProductMarker::Register(registry);
     RivalPlayerMarker::Register(registry);
 }

@@ -25,6 +25,8 @@ public:
     void Upgrade();
     void UpdateLevel();
     void UpdateCoin();
+    /// The track this button buys.
+    data::UpgradeData* Data() const { return m_Data; }
 
     void Awake() override;
     void OnEnable() override;

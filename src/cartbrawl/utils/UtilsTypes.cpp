@@ -1,5 +1,6 @@
 #include "cartbrawl/utils/UtilsTypes.h"
 
+#include "cartbrawl/utils/ObjectEnableStateByLevel.h"
 #include "cartbrawl/utils/AlwaysFaceCamera.h"
 #include "cartbrawl/utils/FloatingText.h"
 #include "cartbrawl/utils/LoopRotationSinusoid.h"
@@ -14,6 +15,7 @@ namespace com::zarvo::cartbrawl::utils {
 
 void RegisterUtilsTypes(platform::TypeRegistry& registry) {
     SequenceHost::Register(registry);
+    ObjectEnableStateByLevel::Register(registry);
     FloatingText::Register(registry);
     PositionColorAnimator::Register(registry);
     MovePosition::Register(registry);
