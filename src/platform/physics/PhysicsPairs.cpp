@@ -74,7 +74,7 @@ void PhysicsSystem::Impl::FindTriggerPairs() {
             test.first = o0;
             test.nearest = &nearestScratch;
             test.m_closestDistanceThreshold = kTouchDistance;
-            world.contactPairTest(o0, o1, test);
+            overlapTest.Test(*o0, *o1, world.getDispatchInfo(), test);
         }
         nextMeasures.push_back({i0->serial, i1->serial, o0->getWorldTransform(), o1->getWorldTransform(),
                                 nextMeasured.size(), nearestScratch.size()});

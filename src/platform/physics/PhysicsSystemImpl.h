@@ -15,6 +15,7 @@
 
 #include "platform/physics/PhysicsStates.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/TriggerOverlapTest.h"
 
 namespace platform {
 
@@ -76,6 +77,7 @@ struct PhysicsSystem::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    TriggerOverlapTest overlapTest;
 
     std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
     std::vector<std::unique_ptr<PhysicsBodyState>> bodies;
