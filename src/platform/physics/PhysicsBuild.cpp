@@ -366,6 +366,8 @@ void PhysicsSystem::Impl::PlaceBody(PhysicsBodyState& b) {
     b.info.owner = &b;
     b.info.layer = LayerOf(rb.Object());
     b.info.serial = ++serials;
+    b.info.linearFactor = ToBt(rb.LinearMask());
+    b.info.angularFactor = ToBt(rb.AngularMask());
     body.setUserPointer(&b.info);
 
     const Transform& t = rb.GetTransform();

@@ -58,6 +58,10 @@ struct ObjectInfo {
     // Unique per build: a new serial means a new shape (or new parts), so whatever was
     // measured against the object before no longer holds.
     std::uint64_t serial = 0;
+    // A body's own axis factors, and whether sleep has fixed it in place (factors at zero).
+    btVector3 linearFactor{1, 1, 1};
+    btVector3 angularFactor{1, 1, 1};
+    bool frozen = false;
 };
 
 struct PhysicsColliderState {

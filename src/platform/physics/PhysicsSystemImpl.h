@@ -15,6 +15,7 @@
 
 #include "platform/physics/PhysicsStates.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TriggerOverlapTest.h"
 
 namespace platform {
@@ -76,7 +77,7 @@ struct PhysicsSystem::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PhysicsWorld world{&dispatcher, &broadphase, &solver, &config};
     TriggerOverlapTest overlapTest;
 
     std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
