@@ -12,7 +12,12 @@
 namespace platform {
 
 namespace {
-constexpr int kJointSolverIterations = 60;
+// The fewest solver passes at which a carried stack of ten light boxes still holds together
+// going round at full speed (45 lets the stiff stack stray too far at the start).
+constexpr int kJointSolverIterations = 50;
+// Seconds a body must stay below its sleeping thresholds before it may sleep (Bullet's own
+// default is 2): resting products stop costing anything soon after they land.
+constexpr float kTimeToSleep = 0.5f;
 constexpr float kSleepLinear = 0.4f;
 constexpr float kSleepAngular = 0.5f;
 
@@ -83,6 +88,7 @@ PhysicsSystem::Impl::Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_splitImpulse = 1;
+    gDeactivationTime = kTimeToSleep;
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -145,6 +151,9 @@ bool PhysicsSystem::Impl::ShouldPair(const ObjectInfo& a, const ObjectInfo& b) c
 
 void PhysicsSystem::Impl::DestroyConstraint(PhysicsJointState& j) {
     if (!j.constraint) return;
+    // What the joint held may have fallen asleep held; let go, it moves again.
+    if (j.a && j.a->body) j.a->body->activate(true);
+    if (j.b && j.b->body) j.b->body->activate(true);
     world.removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.a = j.b = nullptr;

@@ -233,7 +233,10 @@ void PhysicsSystem::Impl::WriteBack() {
         Rigidbody& rb = *b.rb;
         rb.m_velocity = ToGlm(b.body->getLinearVelocity());
         rb.m_angularVelocity = ToGlm(b.body->getAngularVelocity());
-        if (b.kinematic || !b.body->isActive()) continue;
+        if (b.kinematic) continue;
+        // A sleeping body has nothing new to write, unless a parent written just before it
+        // moved it along: it keeps its own place in the world, as an awake one does.
+        if (!b.body->isActive() && (b.depth == 0 || b.poseStamp.Same(rb.Object(), true))) continue;
         const btTransform& w = b.body->getCenterOfMassTransform();
         const glm::quat q = glm::normalize(ToGlm(w.getRotation()));
         const glm::vec3 p = ToGlm(w.getOrigin()) - q * b.com;
