@@ -1,4 +1,4 @@
-// A whole match as `cartbrawl --headless --autoplay` plays it: Level 2, four teams, seven
+// A whole match as `cartbrawl --headless --autoplay` plays it: Level 9, four teams, seven
 // runners, 90 s of play after the 3-s countdown, 1/60 s a frame, either with 200 products
 // on the floor at the start (the level's own and extra ones dropped at random walkable
 // spots) or, the worst case, with 300 products piled in one heap in the middle of the
@@ -16,11 +16,11 @@
 #include "app/AutoplayBot.h"
 #include "cartbrawl/GameModule.h"
 #include "cartbrawl/product/GrabbableProduct.h"
-#include "platform/Platform.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Template.h"
 #include "platform/input/InputSystem.h"
@@ -112,9 +112,9 @@ void RunMatch(benchmark::State& state, Layout layout, int products) {
         com::zarvo::cartbrawl::InstallGame(engine);
         platform::Random::Seed(1);
         platform::LoadContent(engine, CARTBRAWL_SOURCE_CONTENT);
-        const int scene = engine.GetSceneSource()->IndexOf("Level 2");
+        const int scene = engine.GetSceneSource()->IndexOf("Level 9");
         if (scene < 0) {
-            state.SkipWithError("no scene \"Level 2\" in the build");
+            state.SkipWithError("no scene \"Level 9\" in the build");
             break;
         }
         auto* input = engine.FindSystem<platform::InputSystem>();
@@ -174,13 +174,13 @@ void RunMatch(benchmark::State& state, Layout layout, int products) {
 
 void BM_AutoplayMatchLevel2(benchmark::State& state) {
     RunMatch(state, Layout::Spread, 200);
-    state.SetLabel("Level 2, 7 runners, 200 products, 1/60 s frames");
+    state.SetLabel("Level 9, 7 runners, 200 products, 1/60 s frames");
 }
 BENCHMARK(BM_AutoplayMatchLevel2)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 void BM_AutoplayMatchLevel2Pile300(benchmark::State& state) {
     RunMatch(state, Layout::Pile, 300);
-    state.SetLabel("Level 2, 7 runners, 300 products in one heap, 1/60 s frames");
+    state.SetLabel("Level 9, 7 runners, 300 products in one heap, 1/60 s frames");
 }
 BENCHMARK(BM_AutoplayMatchLevel2Pile300)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 

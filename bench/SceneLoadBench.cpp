@@ -1,24 +1,13 @@
-// Loading a scene of 500 objects with 2,000 components: read, parse, check, create, wake;
-// and loading every scene of the game's build as the game does (parse, create, wake, bake
-// the walkable mesh, first frame), one figure per scene.
+// Loading a scene of 500 objects with 2,000 components: read, parse, check, create, wake.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/data/Content.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/services/PreferenceStore.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/data/SceneData.h"
 #include "platform/data/TypeRegistry.h"
@@ -100,45 +89,6 @@ void BM_LoadScene500Objects2000Components(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadScene500Objects2000Components)->Unit(benchmark::kMillisecond);
-
-// Every scene of the build, each into an engine that has just loaded the content (the way
-// the game goes from the level-select scene into a level). The figure per scene is the
-// best of `state.iterations()` loads; `load_max_ms` is the slowest scene.
-void BM_LoadEveryLevel(benchmark::State& state) {
-    Log::SetMinimumLevel(LogLevel::Warning);
-    PreferenceStore::CloseInstance();
-    std::vector<double> best;
-    std::vector<std::string> names;
-    for (auto _ : state) {
-        double total = 0.0;
-        for (int index = 0;; ++index) {
-            Engine engine;
-            InstallPlatform(engine);
-            com::zarvo::cartbrawl::InstallGame(engine);
-            Random::Seed(1);
-            LoadContent(engine, CARTBRAWL_SOURCE_CONTENT);
-            if (index >= engine.GetSceneSource()->Count()) break;
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.RequestSceneLoad(index);
-            engine.Frame(1.0f / 60.0f);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            total += ms;
-            if (best.size() <= static_cast<std::size_t>(index)) {
-                best.push_back(ms);
-                names.push_back(engine.GetSceneSource()->NameAt(index));
-            }
-            best[static_cast<std::size_t>(index)] = std::min(best[static_cast<std::size_t>(index)], ms);
-        }
-        state.SetIterationTime(total / 1000.0);
-    }
-    double worst = 0.0;
-    for (std::size_t i = 0; i < best.size(); ++i) {
-        state.counters["load_ms " + names[i]] = best[i];
-        worst = std::max(worst, best[i]);
-    }
-    state.counters["load_max_ms"] = worst;
-}
-BENCHMARK(BM_LoadEveryLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

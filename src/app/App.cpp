@@ -6,19 +6,21 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ContentFolder.h"
+#include "app/DriverRun.h"
 #include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
+#include "platform/engine/Platform.h"
 #include "platform/core/DataError.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
-#include "platform/data/ContentValidator.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/SocialService.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/NotificationService.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace app {
@@ -82,6 +84,14 @@ int Run(const CommandLine& options) {
         // What the game writes (progress, analytics) lives in the data folder.
         const auto dataDir = platform::DataFolder::Open(options.dataDir);
         if (!dataDir) return 1;
+        if (options.notifications) {
+            platform::NotificationService::OpenReadOnly(*dataDir);
+            std::fputs(platform::NotificationService::Describe().c_str(), stdout);
+            return 0;
+        }
+        // Reminders that came due while the game was closed are delivered before the
+        // start-up replaces them.
+        platform::NotificationService::Open(*dataDir);
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());
@@ -105,6 +115,7 @@ int Run(const CommandLine& options) {
             }
         }
         engine.RequestSceneLoad(start);
+        if (options.driver) return RunDriver(engine, options, content.dir);
 
         if (options.autoplay) {
             platform::InputSystem* input = engine.FindSystem<platform::InputSystem>();

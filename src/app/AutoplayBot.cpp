@@ -15,7 +15,7 @@
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/TeamScore.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/navigation/NavMeshAgent.h"

@@ -28,7 +28,9 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE   save a PNG of frame N (see --frame) and exit\n"
            "  --frame N           the frame --screenshot saves\n"
            "  --autoplay          a bot plays the player's character\n"
-           "  --matches N         with --autoplay: play N matches, then exit\n";
+           "  --matches N         with --autoplay: play N matches, then exit\n"
+           "  --notifications     print the scheduled and delivered notifications and exit\n"
+           "  --driver            answer JSON commands on standard input, one per line (see docs/driver.md)\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
@@ -68,12 +70,15 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") err = text(screenshot);
         else if (a == "--frame") err = number(screenshotFrame, "a frame number (1 or more)", 1);
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--notifications") notifications = true;
+        else if (a == "--driver") driver = true;
         else if (a == "--matches") err = number(matches, "a whole number of matches (1 or more)", 1);
         else err = fmt::format("unknown option \"{}\" (see --help)", a);
         if (!err.empty()) return err;
     }
     if (screenshot && !screenshotFrame) return "--screenshot needs --frame N";
     if (screenshotFrame && !screenshot) return "--frame needs --screenshot FILE";
+    if (driver && (autoplay || screenshot)) return "--driver cannot go with --autoplay or --screenshot";
     if (screenshot && headless) return "--screenshot needs a window; drop --headless";
     return {};
 }

@@ -21,6 +21,8 @@ struct CommandLine {
     std::optional<int> screenshotFrame;
     bool autoplay = false;
     std::optional<int> matches;
+    bool notifications = false;
+    bool driver = false;
 
     /// Empty on success, else one line saying what is wrong.
     std::string Parse(const std::vector<std::string>& args);

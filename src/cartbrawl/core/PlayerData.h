@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl {
 
 /// The player's persisted progress, kept in the preference store.
@@ -16,6 +20,9 @@ public:
     /// Stores the counter and saves the preferences at once, so a finished match counts
     /// even if the game is killed right after.
     static void SetGamesPlayed(int value);
+
+    /// Registers the counter as static state outside readers may see and set.
+    static void Register(platform::TypeRegistry& registry);
 };
 
 }  // namespace com::zarvo::cartbrawl

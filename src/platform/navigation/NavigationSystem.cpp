@@ -2,26 +2,29 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
-NavigationSystem::NavigationSystem() = default;
+namespace {
+NavigationSystem* g_navigation = nullptr;
+}
+
+NavigationSystem::NavigationSystem() { g_navigation = this; }
 
 NavigationSystem::~NavigationSystem() {
     for (NavMeshAgent* a : m_agents) a->m_system = nullptr;
+    if (g_navigation == this) g_navigation = nullptr;
 }
 
-NavigationSystem* NavigationSystem::Find() {
-    return Engine::Exists() ? Engine::Current().FindSystem<NavigationSystem>() : nullptr;
-}
+NavigationSystem* NavigationSystem::Find() { return g_navigation; }
 
 void NavigationSystem::OnSceneLoaded() {
     std::vector<NavMeshSurface*> surfaces;
-    for (NavMeshSurface* s : Engine::Current().GetWorld().FindAll<NavMeshSurface>())
+    for (NavMeshSurface* s : World::Current().FindAll<NavMeshSurface>())
         if (s->IsActiveAndEnabled()) surfaces.push_back(s);
     if (surfaces.empty()) {
         ClearMesh();

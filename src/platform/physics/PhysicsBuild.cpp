@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsSystemImpl.h"
+#include "platform/scene/ProjectSettings.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
@@ -73,7 +74,7 @@ btTransform ObjectPose(const Component& c) {
 
 int MaskOf(int layer) {
     unsigned mask = 0;
-    const ProjectSettings& s = Engine::Current().Settings();
+    const ProjectSettings& s = World::Current().Settings();
     for (int b = 0; b < 32; ++b)
         if (s.LayersCollide(layer, b)) mask |= 1u << static_cast<unsigned>(b);
     return static_cast<int>(mask);

@@ -17,6 +17,7 @@ namespace platform {
 /// `prefs.json.damaged-<UTC time>` and the store starts empty; it is never overwritten.
 class PreferenceStore {
 public:
+    using Value = std::variant<int, float, std::string>;
     static constexpr const char* kFileName = "prefs.json";
 
     /// A store kept in memory only (nothing is ever written).
@@ -46,6 +47,8 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    /// Every key and its value, ordered by key (what outside tools list).
+    const std::map<std::string, Value, std::less<>>& Entries() const { return m_values; }
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -59,7 +62,6 @@ public:
     const std::filesystem::path& DamagedCopy() const { return m_damagedCopy; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
     void Load();
     void SetAside(const std::string& reason);
     std::string Serialize() const;
