@@ -121,6 +121,15 @@ struct PhysicsJointState {
     btTransform restB;  // in the connected object's frame, or the world
 };
 
+/// A sleeping body stands as fixed as the floor for the solver: its axis factors at zero give
+/// it an infinite mass. Waking gives it back its own factors.
+inline void SetFrozen(btRigidBody& body, ObjectInfo& info, bool frozen) {
+    if (info.frozen == frozen) return;
+    info.frozen = frozen;
+    body.setLinearFactor(frozen ? btVector3(0, 0, 0) : info.linearFactor);
+    body.setAngularFactor(frozen ? btVector3(0, 0, 0) : info.angularFactor);
+}
+
 /// Whether the object's shape is made of several colliders (contact points then name one).
 inline bool IsCompound(const btCollisionObject* o) {
     const auto* i = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;

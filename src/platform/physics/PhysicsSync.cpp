@@ -214,6 +214,7 @@ void PhysicsSystem::Impl::ApplyForces() {
         }
         if (rb.m_pendingForce != glm::vec3(0.0f) || rb.m_pendingTorque != glm::vec3(0.0f) ||
             rb.m_pendingTorqueImpulse != glm::vec3(0.0f)) {
+            SetFrozen(*b.body, b.info, false);  // a sleeping body would take none of it
             b.body->applyCentralForce(ToBt(rb.m_pendingForce));
             b.body->applyTorque(ToBt(rb.m_pendingTorque));
             b.body->applyTorqueImpulse(ToBt(rb.m_pendingTorqueImpulse));

@@ -13,16 +13,6 @@ bool Settled(const btCollisionObject& o) {
     return o.getActivationState() == ISLAND_SLEEPING || o.getActivationState() == WANTS_DEACTIVATION;
 }
 
-/// A sleeping body's contacts leave it as fixed as the floor while it sleeps (its factors
-/// at zero give the solver an infinite mass); waking gives it back its own.
-void Freeze(btRigidBody& body, ObjectInfo& info, bool frozen) {
-    if (info.frozen == frozen) return;
-    info.frozen = frozen;
-    body.setLinearFactor(frozen ? btVector3(0, 0, 0) : info.linearFactor);
-    body.setAngularFactor(frozen ? btVector3(0, 0, 0) : info.angularFactor);
-}
-
-
 /// Too fast to fall asleep: the body's own sleeping thresholds decide.
 bool Moving(const btCollisionObject& o) {
     const btRigidBody* body = btRigidBody::upcast(&o);
@@ -32,6 +22,7 @@ bool Moving(const btCollisionObject& o) {
     return body->getLinearVelocity().length2() > lin * lin || body->getAngularVelocity().length2() > ang * ang;
 }
 }  // namespace
+
 void SleepingIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
     btCollisionObjectArray& objects = world->getCollisionObjectArray();
     int index = 0;
@@ -110,7 +101,7 @@ void SleepingIslands::storeIslandActivationState(btCollisionWorld* world) {
             o->setIslandTag(-1);
             if (!Asleep(*o)) o->setActivationState(ISLAND_SLEEPING);
         }
-        Freeze(*body, *info, sleeps);
+        SetFrozen(*body, *info, sleeps);
     }
 }
 

@@ -310,4 +310,12 @@ TEST(Rigidbody, ATouchWakesOnlyWhatItTouchesAndRestingBoxesSleepSoon) {
         EXPECT_TRUE(b->IsSleeping());
         EXPECT_NEAR(b->Object().GetTransform().Position().y, 0.25f, 0.02f) << b->Object().Name() << " still on the floor";
     }
+
+    // A force on a sleeping box wakes it and moves it.
+    const float z = row.back()->Object().GetTransform().Position().z;
+    for (int s = 0; s < 10; ++s) {
+        row.back()->AddForce({0.0f, 0.0f, 40.0f});
+        ctx.Steps(1);
+    }
+    EXPECT_GT(row.back()->Object().GetTransform().Position().z, z + 0.05f);
 }
