@@ -311,11 +311,9 @@ TEST(Rigidbody, ATouchWakesOnlyWhatItTouchesAndRestingBoxesSleepSoon) {
         EXPECT_NEAR(b->Object().GetTransform().Position().y, 0.25f, 0.02f) << b->Object().Name() << " still on the floor";
     }
 
-    // A force on a sleeping box wakes it and moves it.
+    // A force for one step on a sleeping box wakes it and moves it.
     const float z = row.back()->Object().GetTransform().Position().z;
-    for (int s = 0; s < 10; ++s) {
-        row.back()->AddForce({0.0f, 0.0f, 40.0f});
-        ctx.Steps(1);
-    }
+    row.back()->AddForce({0.0f, 0.0f, 200.0f});
+    ctx.Steps(10);
     EXPECT_GT(row.back()->Object().GetTransform().Position().z, z + 0.05f);
 }
