@@ -1,6 +1,7 @@
 // After the step: which trigger pairs overlap and which solid pairs touch, diffed against
 // the step before, and the messages that go out for them.
 #include <algorithm>
+#include <limits>
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collision.h"
@@ -98,53 +99,77 @@ void PhysicsSystem::Impl::FindTriggerPairs() {
 }
 
 /// Fills `nowContacts`, sorted by key; for a pair touching at several points, the first
-/// point the dispatcher lists stands for the pair.
+/// point the dispatcher lists stands for the pair. A manifold whose two objects slept
+/// through the last step and still sleep was not touched by the step (the narrow phase
+/// skips such pairs): what it gave last time is copied instead of read again. Its stamp
+/// (in the manifold's companion ids, which the discrete pipeline leaves alone) says where.
 void PhysicsSystem::Impl::FindContacts() {
-    auto& found = contactsSeen;
-    found.clear();
+    std::swap(contactsSeen, contactsBefore);
+    contactsSeen.clear();
+    const int before = contactStamp;
+    contactStamp = contactStamp == std::numeric_limits<int>::max() ? 1 : contactStamp + 1;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
-        if (!IsCompound(o0) && !IsCompound(o1)) {
-            // One collider on each side: the first touching point stands for the pair.
-            Collider* a = ColliderAt(o0, 0);
-            Collider* b = ColliderAt(o1, 0);
-            if (!a || !b || a == b) continue;
-            for (int k = 0; k < m->getNumContacts(); ++k) {
-                const btManifoldPoint& pt = m->getContactPoint(k);
-                if (pt.getDistance() > kTouchDistance) continue;
-                found.push_back({MakeKey(a->Id(), b->Id()), Contact{a, b, ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB)}});
-                break;
-            }
-            continue;
+        const bool still = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+        const std::size_t first = contactsSeen.size();
+        if (still && m->m_companionIdA == before) {
+            const auto from = static_cast<std::size_t>(m->m_companionIdB & 0xFFFFFF);
+            const auto count = static_cast<std::size_t>(m->m_companionIdB >> 24);
+            contactsSeen.insert(contactsSeen.end(), contactsBefore.begin() + static_cast<std::ptrdiff_t>(from),
+                                contactsBefore.begin() + static_cast<std::ptrdiff_t>(from + count));
+        } else {
+            ReadManifold(*m);
         }
-        Key last{0, 0};
-        bool haveLast = false;
-        for (int k = 0; k < m->getNumContacts(); ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > kTouchDistance) continue;
-            Collider* a = ColliderAt(o0, pt.m_index0);
-            Collider* b = ColliderAt(o1, pt.m_index1);
-            if (!a || !b || a == b) continue;
-            const Key key = MakeKey(a->Id(), b->Id());
-            if (haveLast && key == last) continue;  // more points of the pair just listed
-            last = key;
-            haveLast = true;
-            // The manifold's normal points from body1 towards body0.
-            found.push_back({key, Contact{a, b, ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB)}});
-        }
+        const std::size_t count = contactsSeen.size() - first;
+        const bool fits = first < (1u << 24) && count < 128;
+        m->m_companionIdA = still && fits ? contactStamp : 0;
+        m->m_companionIdB = fits ? static_cast<int>(first | (count << 24)) : 0;
     }
     // Sort small (key, index) entries; the index keeps the first point listed first.
     contactOrder.clear();
-    for (std::size_t i = 0; i < found.size(); ++i) contactOrder.emplace_back(found[i].first, static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < contactsSeen.size(); ++i) contactOrder.emplace_back(contactsSeen[i].first, static_cast<std::uint32_t>(i));
     std::sort(contactOrder.begin(), contactOrder.end());
     nowContacts.clear();
     for (std::size_t i = 0; i < contactOrder.size(); ++i)
-        if (i == 0 || contactOrder[i].first != contactOrder[i - 1].first) nowContacts.push_back(found[contactOrder[i].second]);
+        if (i == 0 || contactOrder[i].first != contactOrder[i - 1].first) nowContacts.push_back(contactsSeen[contactOrder[i].second]);
+}
+
+/// The touching pairs of colliders one manifold holds, in its points' order.
+void PhysicsSystem::Impl::ReadManifold(const btPersistentManifold& m) {
+    auto& found = contactsSeen;
+    if (m.getNumContacts() == 0) return;
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) return;
+    if (!IsCompound(o0) && !IsCompound(o1)) {
+        // One collider on each side: the first touching point stands for the pair.
+        Collider* a = ColliderAt(o0, 0);
+        Collider* b = ColliderAt(o1, 0);
+        if (!a || !b || a == b) return;
+        for (int k = 0; k < m.getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m.getContactPoint(k);
+            if (pt.getDistance() > kTouchDistance) continue;
+            found.push_back({MakeKey(a->Id(), b->Id()), Contact{a, b, ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB)}});
+            return;
+        }
+        return;
+    }
+    Key last{0, 0};
+    bool haveLast = false;
+    for (int k = 0; k < m.getNumContacts(); ++k) {
+        const btManifoldPoint& pt = m.getContactPoint(k);
+        if (pt.getDistance() > kTouchDistance) continue;
+        Collider* a = ColliderAt(o0, pt.m_index0);
+        Collider* b = ColliderAt(o1, pt.m_index1);
+        if (!a || !b || a == b) continue;
+        const Key key = MakeKey(a->Id(), b->Id());
+        if (haveLast && key == last) continue;  // more points of the pair just listed
+        last = key;
+        haveLast = true;
+        // The manifold's normal points from body1 towards body0.
+        found.push_back({key, Contact{a, b, ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB)}});
+    }
 }
 
 /// Trigger pairs kept, new and gone since the last step, in key order: both lists are

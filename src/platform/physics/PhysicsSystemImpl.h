@@ -104,6 +104,8 @@ struct PhysicsSystem::Impl {
     std::vector<PairMeasure> measures, nextMeasures;
     std::vector<Nearest> measured, nextMeasured;
     std::vector<std::pair<Key, Contact>> contactsSeen;        // in the dispatcher's order
+    std::vector<std::pair<Key, Contact>> contactsBefore;      // the same, one step ago
+    int contactStamp = 1;                                     // of the last contact reading (never 0)
     std::vector<std::pair<Key, std::uint32_t>> contactOrder;  // (key, index into contactsSeen)
     std::vector<TriggerMessage> triggerMessages;
     std::vector<CollisionMessage> collisionMessages;
@@ -166,6 +168,7 @@ struct PhysicsSystem::Impl {
     const PairMeasure* FindMeasure(std::uint64_t s0, std::uint64_t s1) const;
     void FindTriggerPairs();
     void FindContacts();
+    void ReadManifold(const btPersistentManifold& m);
     void DiffTriggers();
     void DiffContacts();
     void SendTriggerMessages();
