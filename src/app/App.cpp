@@ -4,14 +4,19 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AdNetworkSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/DriverClock.h"
+#include "app/FrameClock.h"
 #include "app/ContentFolder.h"
 #include "app/DriverRun.h"
 #include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
+#include "cartbrawl/ui/LevelSelector.h"
 #include "platform/engine/Platform.h"
 #include "platform/core/DataError.h"
 #include "platform/engine/Engine.h"
+#include "platform/core/LocalTime.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentValidator.h"
@@ -43,7 +48,12 @@ int Validate(const CommandLine& options) {
     platform::Engine engine;
     platform::InstallPlatform(engine);
     com::zarvo::cartbrawl::InstallGame(engine);
-    const platform::ContentValidator::Report report = platform::ContentValidator::Validate(engine, dir);
+    platform::ContentValidator::Report report = platform::ContentValidator::Validate(engine, dir);
+    // The level order asks for scenes by build index; a build without them would fail
+    // only when a player gets that far.
+    if (const std::string order = LevelSelector::CheckBuild(static_cast<int>(engine.Settings().scenes.size()));
+        !order.empty())
+        report.errors.push_back("project.json: scenes: " + order);
     for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!report.errors.empty()) {
         std::fprintf(stderr, "cartbrawl: %zu error%s in %s\n", report.errors.size(), report.errors.size() == 1 ? "" : "s",
@@ -78,6 +88,8 @@ int Run(const CommandLine& options) {
             const platform::ProjectSettings settings = platform::ProjectSettingsLoader::Load(content.dir / "project.json");
             for (std::size_t i = 0; i < settings.scenes.size(); ++i)
                 std::printf("%zu %s\n", i, settings.scenes[i].name.c_str());
+            for (std::size_t i = 0; i < settings.developmentScenes.size(); ++i)
+                std::printf("%zu %s (development only)\n", settings.scenes.size() + i, settings.developmentScenes[i].name.c_str());
             return 0;
         }
 
@@ -101,6 +113,25 @@ int Run(const CommandLine& options) {
         com::zarvo::cartbrawl::InstallGame(engine);
         if (options.seed) platform::Random::Seed(*options.seed);
         platform::LoadContent(engine, content.dir);
+        if (options.development) {
+            platform::ProjectSettings settings = engine.Settings();
+            settings.developmentBuild = true;
+            engine.SetSettings(std::move(settings));
+        }
+        // A person closes the ads in a window; the bot, the driver and headless runs do not wait for one.
+        if (std::string error = AdNetworkSetup::Install(options, !options.headless && !options.autoplay && !options.driver);
+            !error.empty()) {
+            Error(error);
+            return 1;
+        }
+        const auto clockStart = options.clock ? platform::LocalTime::ParseIso(*options.clock) : std::nullopt;
+        std::optional<DriverClock> wallClock;
+        if (options.headless && !options.driver) {
+            engine.AddSystem(std::make_unique<FrameClock>(clockStart.value_or(std::chrono::system_clock::now())));
+        } else if (clockStart && !options.driver) {
+            wallClock.emplace();
+            wallClock->Set(*options.clock);
+        }
         const platform::SceneSource& scenes = *engine.GetSceneSource();
         if (scenes.Count() == 0) {
             Error("project.json lists no scenes");
@@ -124,7 +155,8 @@ int Run(const CommandLine& options) {
                 return 1;
             }
             AutoplayBot& bot = AutoplayBot::Install(engine, input->Scripted(), options.seed.value_or(0));
-            if (options.headless) return bot.PlayHeadless(start, options.matches.value_or(1), options.frames);
+            bot.SetAcceptContinue(options.autoplayContinue);
+            if (options.headless) return bot.PlayHeadless(options.matches.value_or(1), options.frames);
         }
         if (!options.headless) return RunWindowed(engine, options);
         const int frames = options.frames.value_or(600);

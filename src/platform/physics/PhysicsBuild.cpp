@@ -8,7 +8,6 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsSystemImpl.h"
 #include "platform/scene/ProjectSettings.h"
-#include "platform/scene/World.h"
 
 namespace platform {
 
@@ -74,7 +73,7 @@ btTransform ObjectPose(const Component& c) {
 
 int MaskOf(int layer) {
     unsigned mask = 0;
-    const ProjectSettings& s = World::Current().Settings();
+    const ProjectSettings& s = PhysicsSystem::Current()->Settings();
     for (int b = 0; b < 32; ++b)
         if (s.LayersCollide(layer, b)) mask |= 1u << static_cast<unsigned>(b);
     return static_cast<int>(mask);

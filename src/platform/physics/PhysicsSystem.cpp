@@ -23,7 +23,7 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
 }
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() : m_impl(std::make_unique<Impl>()) {
+PhysicsSystem::PhysicsSystem(const ProjectSettings& settings) : m_settings(settings), m_impl(std::make_unique<Impl>()) {
     g_current = this;
     gContactAddedCallback = &OnContactAdded;
 }
