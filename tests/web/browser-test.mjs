@@ -84,7 +84,7 @@ try {
   const start = (await driver({ cmd: 'find', name: 'Tap To Start' })).objects.find(o => o.active_in_hierarchy);
   check(start, 'the start control is on screen');
   const rect = (await driver({ cmd: 'get', object: start.id, field: 'screen_rect' })).value;
-  const centre = toPage([rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
+  const centre = toPage([rect.x + rect.width / 2, rect.y + rect.height / 2]);
   await page.touchscreen.tap(centre.x, centre.y);
   const started = await driver({ cmd: 'step', until: { log: 'GameStart' }, max_seconds: 20 });
   check(started.reached, 'a touch on "TAP TO START" starts the match');
@@ -92,7 +92,7 @@ try {
   const grabber = (await driver({ cmd: 'find', component: 'ProductGrabber' })).objects
     .find(o => o.path.includes('Player'));
   check(grabber, 'the player\'s grabber is found');
-  const countBefore = (await driver({ cmd: 'get', object: grabber.id, component: 'ProductGrabber', field: 'ProductCount' })).value;
+  const countBefore = (await driver({ cmd: 'get', object: grabber.id, component: 'ProductGrabber', field: 'ProductsCarryingCount' })).value;
   const player = (await driver({ cmd: 'find', tag: 'Player' })).objects[0];
   const products = (await driver({ cmd: 'find', component: 'GrabbableProduct' })).objects.filter(o => o.active_in_hierarchy);
   let grabbed = false;
@@ -106,7 +106,7 @@ try {
     }
     await page.touchscreen.touchEnd();
     await driver({ cmd: 'step', seconds: 0.5 });
-    const count = (await driver({ cmd: 'get', object: grabber.id, component: 'ProductGrabber', field: 'ProductCount' })).value;
+    const count = (await driver({ cmd: 'get', object: grabber.id, component: 'ProductGrabber', field: 'ProductsCarryingCount' })).value;
     if (count > countBefore) { grabbed = true; break; }
   }
   check(grabbed, 'dragging a finger runs the character into a product and the grab count rises');
@@ -132,7 +132,7 @@ try {
   await hide(false);
   await driver({ cmd: 'step', frames: 2 });
   const lines = (await driver({ cmd: 'log', since: 0 })).lines.map(l => l.text).join('\n');
-  check(/pause/i.test(lines) && /resume/i.test(lines), 'hiding and showing the page pauses and resumes the game (log)');
+  check(lines.includes('application paused') && lines.includes('application resumed'), 'hiding and showing the page pauses and resumes the game (log)');
 
   // Progress survives a reload: write it through the game, reload, read it back.
   await driver({ cmd: 'set', static: 'PlayerData', field: 'GamesPlayed', value: paused + 3 });

@@ -1,4 +1,5 @@
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/PersistentStorage.h"
 
 #include <cerrno>
 #include <cmath>
@@ -223,6 +224,7 @@ bool PreferenceStore::Save() {
         ::fsync(dir);
         ::close(dir);
     }
+    PersistentStorage::Flush();
     return true;
 }
 
