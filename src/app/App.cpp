@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fmt/format.h>
 #include <string>
 
 #include "app/AutoplayBot.h"
@@ -18,13 +19,21 @@
 #include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/SocialService.h"
+#include "platform/core/Log.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace app {
 namespace {
 
-void Error(const std::string& line) { std::fprintf(stderr, "cartbrawl: %s\n", line.c_str()); }
+void Error(const std::string& line) { std::fprintf(stderr, "%s%s\n", CommandLine::kErrorPrefix, line.c_str()); }
+
+/// Held for the life of the process: one game per data folder.
+platform::DataFolderLock& FolderLock() {
+    static platform::DataFolderLock lock;
+    return lock;
+}
 
 int Validate(const CommandLine& options) {
     std::filesystem::path dir;
@@ -42,10 +51,9 @@ int Validate(const CommandLine& options) {
     platform::InstallPlatform(engine);
     com::zarvo::cartbrawl::InstallGame(engine);
     const platform::ContentValidator::Report report = platform::ContentValidator::Validate(engine, dir);
-    for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    for (const std::string& e : report.errors) Error(e);
     if (!report.errors.empty()) {
-        std::fprintf(stderr, "cartbrawl: %zu error%s in %s\n", report.errors.size(), report.errors.size() == 1 ? "" : "s",
-                     dir.string().c_str());
+        Error(fmt::format("{} error{} in {}", report.errors.size(), report.errors.size() == 1 ? "" : "s", dir.string()));
         return 1;
     }
     std::printf("%s: %d files checked, no errors\n", dir.string().c_str(), report.filesChecked);
@@ -65,6 +73,7 @@ int StartScene(const platform::SceneSource& scenes, const std::string& wanted) {
 }  // namespace
 
 int Run(const CommandLine& options) {
+    platform::Log::SetProgramName("cartbrawl");
     try {
         if (options.validate) return Validate(options);
         const ContentFolder::Result content = ContentFolder::Resolve(options.contentDir);
@@ -82,6 +91,12 @@ int Run(const CommandLine& options) {
         // What the game writes (progress, analytics) lives in the data folder.
         const auto dataDir = platform::DataFolder::Open(options.dataDir);
         if (!dataDir) return 1;
+        std::string lockError;
+        FolderLock() = platform::DataFolderLock::Acquire(*dataDir, lockError);
+        if (!FolderLock().Held()) {
+            Error(lockError);
+            return 1;
+        }
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());

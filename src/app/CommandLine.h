@@ -22,6 +22,9 @@ struct CommandLine {
     bool autoplay = false;
     std::optional<int> matches;
 
+    /// What every error line of the program starts with.
+    static constexpr const char* kErrorPrefix = "cartbrawl: error: ";
+
     /// Empty on success, else one line saying what is wrong.
     std::string Parse(const std::vector<std::string>& args);
     static std::string Usage();

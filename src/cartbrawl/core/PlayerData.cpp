@@ -15,3 +15,14 @@ void PlayerData::SetGamesPlayed(int value) {
 }
 
 }  // namespace com::zarvo::cartbrawl
+
+namespace com::zarvo::cartbrawl {
+
+int PlayerData::RaiseGamesPlayed() {
+    platform::PreferenceStore& store = platform::PreferenceStore::Instance();
+    const int count = store.AddInt(GAMES_PLAYED, 1);
+    store.Save();
+    return count;
+}
+
+}  // namespace com::zarvo::cartbrawl
