@@ -9,6 +9,7 @@
 #include "platform/core/DataError.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/FieldLimit.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -33,6 +34,17 @@ public:
     Builder& Field(std::string name, V T::*member) {
         m_info.fields.push_back({std::move(name), [member](Tracked& t, const Json& v, LoadContext& ctx) {
                                      Decode(static_cast<T&>(t).*member, v, ctx);
+                                 }});
+        return *this;
+    }
+
+    /// A field whose values are narrowed by `limit` (see FieldLimit).
+    template <class V>
+    Builder& Field(std::string name, V T::*member, FieldLimit limit) {
+        m_info.fields.push_back({std::move(name), [member, limit](Tracked& t, const Json& v, LoadContext& ctx) {
+                                     V& field = static_cast<T&>(t).*member;
+                                     Decode(field, v, ctx);
+                                     CheckLimit(field, limit, ctx);
                                  }});
         return *this;
     }

@@ -20,14 +20,15 @@ void InstallNavigationModule(Engine& engine) {
             .Field("m_MaxSlope", &NavMeshSurface::m_MaxSlope)
             .Field("m_CellSize", &NavMeshSurface::m_CellSize)
             .Field("m_CellHeight", &NavMeshSurface::m_CellHeight)
+            .Field("m_MaxCellsPerSide", &NavMeshSurface::m_MaxCellsPerSide, FieldLimit::Range(1, 16384))
             .Method("Bake", static_cast<bool (NavMeshSurface::*)()>(&NavMeshSurface::Bake));
         registry.Component<NavMeshAgent>("NavMeshAgent")
             .Field("m_Speed", &NavMeshAgent::m_Speed)
             .Field("m_AngularSpeed", &NavMeshAgent::m_AngularSpeed)
             .Field("m_Acceleration", &NavMeshAgent::m_Acceleration)
             .Field("m_StoppingDistance", &NavMeshAgent::m_StoppingDistance)
-            .Field("m_Radius", &NavMeshAgent::m_Radius)
-            .Field("m_Height", &NavMeshAgent::m_Height);
+            .Field("m_Radius", &NavMeshAgent::m_Radius, FieldLimit::WorldExtent())
+            .Field("m_Height", &NavMeshAgent::m_Height, FieldLimit::WorldExtent());
     }
     engine.AddSystem(std::make_unique<NavigationSystem>());
 }

@@ -1,6 +1,9 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+
+#include "platform/core/DataError.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,7 +33,11 @@ void NavigationSystem::OnSceneLoaded() {
     if (surfaces.size() > 1)
         Log::Warning("more than one NavMeshSurface in the scene; \"" + surfaces.front()->Object().Name() +
                      "\" is used");
-    surfaces.front()->Bake();
+    // A level without its walkable mesh cannot be played: its load fails like bad data.
+    if (!surfaces.front()->Bake())
+        throw DataError(fmt::format("scene \"{}\": the walkable mesh of \"{}\" could not be baked: {}",
+                                    Engine::Current().ActiveSceneName(), surfaces.front()->Object().Name(),
+                                    surfaces.front()->BakeError()));
 }
 
 void NavigationSystem::SetMesh(std::unique_ptr<NavMesh> mesh, const NavMeshSurface* owner) {

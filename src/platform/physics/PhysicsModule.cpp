@@ -80,22 +80,22 @@ void InstallPhysicsModule(Engine& engine) {
     TypeRegistry& registry = TypeRegistry::Global();
     if (registry.Once("physics")) {
         registry.Asset<PhysicMaterial>("PhysicMaterial")
-            .Field("m_DynamicFriction", &PhysicMaterial::m_DynamicFriction)
-            .Field("m_StaticFriction", &PhysicMaterial::m_StaticFriction)
-            .Field("m_Bounciness", &PhysicMaterial::m_Bounciness)
+            .Field("m_DynamicFriction", &PhysicMaterial::m_DynamicFriction, FieldLimit::AtLeast(0.0))
+            .Field("m_StaticFriction", &PhysicMaterial::m_StaticFriction, FieldLimit::AtLeast(0.0))
+            .Field("m_Bounciness", &PhysicMaterial::m_Bounciness, FieldLimit::Range(0.0, 1.0))
             .Enum("m_FrictionCombine", &PhysicMaterial::m_FrictionCombine, CombineNames())
             .Enum("m_BounceCombine", &PhysicMaterial::m_BounceCombine, CombineNames());
 
         registry.Component<Collider>("Collider")
             .Field("m_IsTrigger", &Collider::m_IsTrigger)
             .Field("m_Material", &Collider::m_Material)
-            .Field("m_Center", &Collider::m_Center);
-        registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("m_Size", &BoxCollider::m_Size);
-        registry.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("m_Radius", &SphereCollider::m_Radius);
+            .Field("m_Center", &Collider::m_Center, FieldLimit::WorldPosition());
+        registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("m_Size", &BoxCollider::m_Size, FieldLimit::WorldExtent());
+        registry.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("m_Radius", &SphereCollider::m_Radius, FieldLimit::WorldExtent());
         registry.Component<CapsuleCollider>("CapsuleCollider")
             .Base<Collider>()
-            .Field("m_Radius", &CapsuleCollider::m_Radius)
-            .Field("m_Height", &CapsuleCollider::m_Height)
+            .Field("m_Radius", &CapsuleCollider::m_Radius, FieldLimit::WorldExtent())
+            .Field("m_Height", &CapsuleCollider::m_Height, FieldLimit::WorldExtent())
             .Custom("m_Direction", [](CapsuleCollider& c, const Json& v, LoadContext& ctx) {
                 int d = 1;
                 Decode(d, v, ctx);
