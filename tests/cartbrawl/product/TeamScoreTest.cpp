@@ -54,6 +54,34 @@ TEST_F(TeamScoreTest, ScoreIsTheLevelsMultiplierTimesTheCountedValueRoundedDown)
     }
 }
 
+TEST_F(TeamScoreTest, HugeValuesStopAtTheIntRangeInsteadOfWrapping) {
+    struct Case {
+        std::vector<int> values;
+        std::vector<float> multipliers;
+        int sum;
+        int score;
+    };
+    const int most = 2147483647;
+    const Case cases[] = {
+        {{most, 1}, {}, most, most},                  // the sum no longer wraps to a negative one
+        {{most, most, most}, {}, most, most},
+        {{1000000000}, {3.0f}, 1000000000, most},     // the multiplied score past the int range
+        {{1000000000}, {1e30f}, 1000000000, most},
+        {{-most, -most}, {}, -most - 1, -most - 1},
+        {{7}, {1.5f}, 7, 10},                         // ordinary values as before
+    };
+    com::zarvo::cartbrawl::PlayerData::SetGamesPlayed(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        product::DropArea& area = Area(character::CharacterTeam::TeamType::Team1, c.multipliers);
+        ctx.Step(1);
+        for (int v : c.values) Count(area, v);
+        EXPECT_EQ(area.ProductsValue(), c.sum);
+        EXPECT_EQ(area.TeamScore()->Score(), c.score);
+        area.Object().SetActive(false);
+    }
+}
+
 TEST_F(TeamScoreTest, EveryCountedProductAnnouncesTheTeamsScoreThenEveryonesInThatOrder) {
     product::DropArea& area = Area(character::CharacterTeam::TeamType::Team1);
     ctx.Step(1);

@@ -16,6 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/DataFolderLock.h"
+#include "platform/services/JsonLines.h"
 #include "platform/services/PreferenceStore.h"
 
 using namespace platform;
@@ -292,4 +293,18 @@ TEST(DataFolderLock, ASecondHolderOfTheFolderIsRefusedUntilTheFirstLetsGo) {
     std::string missing;
     EXPECT_FALSE(DataFolderLock::Acquire(dir.Path() / "nope", missing).Held());
     EXPECT_NE(missing.find("cannot lock data folder"), std::string::npos) << missing;
+}
+
+TEST(JsonLines, AFullDiskIsReportedOnceInsteadOfDroppingLinesSilently) {
+    LogCapture log;
+    AppendJsonLine("/dev/full", "{\"a\": 1}");
+    AppendJsonLine("/dev/full", "{\"a\": 2}");
+    EXPECT_EQ(log.Count("lines for \"/dev/full\" are being lost: writing failed (No space left on device)"), 1);
+    Folder dir;
+    AppendJsonLine((dir.Path() / "none" / "x.jsonl").string(), "{}");
+    EXPECT_TRUE(log.Contains("are being lost: opening failed"));
+    log.Clear();
+    AppendJsonLine((dir.Path() / "ok.jsonl").string(), "{}");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(ReadText(dir.Path() / "ok.jsonl"), "{}\n");
 }
