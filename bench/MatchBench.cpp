@@ -1,4 +1,4 @@
-// A whole match as `cartbrawl --headless --autoplay` plays it: Level 2, four teams, seven
+// A whole match as `cartbrawl --headless --autoplay` plays it: Level 9, four teams, seven
 // runners, 200 products on the floor at the start (the level's own and extra ones dropped
 // at random walkable spots), 90 s of play after the 3-s countdown, 1/60 s a frame.
 // Reports the wall time, the median and 99th-percentile frame cost and how many times
@@ -65,9 +65,9 @@ void BM_AutoplayMatchLevel2(benchmark::State& state) {
         com::zarvo::cartbrawl::InstallGame(engine);
         platform::Random::Seed(1);
         platform::LoadContent(engine, CARTBRAWL_SOURCE_CONTENT);
-        const int scene = engine.GetSceneSource()->IndexOf("Level 2");
+        const int scene = engine.GetSceneSource()->IndexOf("Level 9");
         if (scene < 0) {
-            state.SkipWithError("no scene \"Level 2\" in the build");
+            state.SkipWithError("no scene \"Level 9\" in the build");
             break;
         }
         auto* input = engine.FindSystem<platform::InputSystem>();
@@ -107,7 +107,7 @@ void BM_AutoplayMatchLevel2(benchmark::State& state) {
     state.counters["frame_median_ms"] = percentile(0.5);
     state.counters["frame_p99_ms"] = percentile(0.99);
     state.counters["sim_per_wall"] = sim / wall;
-    state.SetLabel("Level 2, 7 runners, 200 products, 1/60 s frames");
+    state.SetLabel("Level 9, 7 runners, 200 products, 1/60 s frames");
 }
 BENCHMARK(BM_AutoplayMatchLevel2)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 

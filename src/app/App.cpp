@@ -7,6 +7,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ContentFolder.h"
+#include "app/DriverRun.h"
 #include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
 #include "platform/Platform.h"
@@ -120,6 +121,7 @@ int Run(const CommandLine& options) {
             }
         }
         engine.RequestSceneLoad(start);
+        if (options.driver) return RunDriver(engine, options, content.dir);
 
         if (options.autoplay) {
             platform::InputSystem* input = engine.FindSystem<platform::InputSystem>();

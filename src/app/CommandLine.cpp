@@ -44,7 +44,8 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE   save a PNG of frame N (see --frame) and exit\n"
            "  --frame N           the frame --screenshot saves\n"
            "  --autoplay          a bot plays the player's character\n"
-           "  --matches N         with --autoplay: play N matches, then exit\n";
+           "  --matches N         with --autoplay: play N matches, then exit\n"
+           "  --driver            answer JSON commands on standard input, one per line (see docs/driver.md)\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
@@ -92,6 +93,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") err = text(screenshot);
         else if (a == "--frame") err = number(screenshotFrame, "a frame number", 1);
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--driver") driver = true;
         else if (a == "--matches") err = number(matches, "a whole number of matches", 1);
         else err = fmt::format("unknown option \"{}\" (see --help)", a);
         if (!err.empty()) return err;
@@ -99,6 +101,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
     auto given = [&](const char* option) { return std::find(seen.begin(), seen.end(), option) != seen.end(); };
     for (const Dependency& d : kDependencies)
         if (given(d.option) && !given(d.needs)) return fmt::format("{} needs {}{}", d.option, d.needs, d.hint);
+    if (driver && (autoplay || screenshot)) return "--driver cannot go with --autoplay or --screenshot";
     if (screenshot && headless) return "--screenshot needs a window; drop --headless";
     return {};
 }

@@ -27,7 +27,7 @@ struct ShutdownGuard {
 };
 }  // namespace
 
-int RunWindowed(platform::Engine& engine, const CommandLine& options) {
+int RunWindowed(platform::Engine& engine, const CommandLine& options, FrameHooks* hooks) {
     using Clock = std::chrono::steady_clock;
     platform::WindowOptions windowOptions;
     // A screenshot run renders offscreen anyway; no need to flash a window on a desktop.
@@ -52,7 +52,12 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options) {
 
     // The mouse is the finger, unless the bot plays through the same pointer.
     auto* input = engine.FindSystem<platform::InputSystem>();
-    platform::ScriptedPointer* pointer = input && !options.autoplay ? &input->Scripted() : nullptr;
+    platform::ScriptedPointer* pointer = input && !options.autoplay && !hooks ? &input->Scripted() : nullptr;
+    const auto saveFrame = [&window](const std::string& file) -> std::string {
+        if (!platform::WritePng(file, window->Width(), window->Height(), window->ReadPixels()))
+            return "cannot write \"" + file + "\"";
+        return {};
+    };
 
     // Screenshots step a fixed 1/60 s so frame N shows the same thing on every machine.
     const bool fixedStep = options.screenshot.has_value();
@@ -68,8 +73,10 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options) {
         const auto now = Clock::now();
         const float dt = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
+        if (hooks && !hooks->BeforeFrame(dt)) break;
         engine.Frame(dt);
         ++frame;
+        if (hooks) hooks->AfterFrame(saveFrame);
         if (options.screenshot && frame == options.screenshotFrame.value_or(1)) {
             const std::vector<unsigned char> pixels = window->ReadPixels();
             if (!platform::WritePng(*options.screenshot, window->Width(), window->Height(), pixels)) {
@@ -89,7 +96,7 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options) {
     return 0;
 }
 #else
-int RunWindowed(platform::Engine&, const CommandLine&) {
+int RunWindowed(platform::Engine&, const CommandLine&, FrameHooks*) {
     std::fputs("cartbrawl: this build has no window; run with --headless\n", stderr);
     return 1;
 }

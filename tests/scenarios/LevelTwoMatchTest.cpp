@@ -33,6 +33,8 @@ namespace {
 namespace ch = com::zarvo::cartbrawl::character;
 namespace fs = std::filesystem;
 
+// The four-team hall of shelves and checkouts (once the second level, now the ninth).
+constexpr const char* kScene = "Level 9";
 constexpr float kArenaHalf = 18.0f;  // the floor's half width; walls stand just outside
 constexpr float kStuckSeconds = 5.0f;
 constexpr float kStuckDistance = 0.5f;
@@ -75,7 +77,7 @@ class LevelTwoSeededMatch : public LevelTwoMatch, public ::testing::WithParamInt
 TEST_P(LevelTwoSeededMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) {
     const std::uint64_t seed = GetParam();
     platform::Random::Seed(seed);
-    const int scene = ctx.Engine().GetSceneSource()->IndexOf("Level 2");
+    const int scene = ctx.Engine().GetSceneSource()->IndexOf(kScene);
     ASSERT_GE(scene, 0);
     auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
     app::AutoplayBot& bot = app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), seed);
@@ -132,7 +134,7 @@ TEST_P(LevelTwoSeededMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) 
     EXPECT_TRUE(started);
 
     const app::AutoplayBot::Result& result = bot.LastResult();
-    EXPECT_EQ(result.scene, "Level 2");
+    EXPECT_EQ(result.scene, kScene);
     EXPECT_EQ(result.playerTeam, "Team1");
     ASSERT_EQ(result.scores.size(), 4u);
     for (const auto& [team, score] : result.scores) EXPECT_GT(score, 0) << team << " never scored";
@@ -154,7 +156,7 @@ TEST_F(LevelTwoMatch, FromTheFourthMatchOnTheBotPicksABoostBeforeTheCountdown) {
     carry.SetIsActive(false);
     auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
     app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), 4);  // an even seed takes the speed boost
-    ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
+    ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf(kScene));
     ctx.Step(1);
     bool started = false;
     com::zarvo::cartbrawl::core::GameController::Instance()->OnGameStart.AddListener(&started, [&started] { started = true; });
@@ -167,7 +169,7 @@ TEST_F(LevelTwoMatch, FromTheFourthMatchOnTheBotPicksABoostBeforeTheCountdown) {
 }
 
 TEST_F(LevelTwoMatch, ShelvesAndCountersStandOutsideTheWalkableMesh) {
-    ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
+    ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf(kScene));
     ctx.Step(1);
     const platform::NavMesh* mesh = ctx.Engine().FindSystem<platform::NavigationSystem>()->Mesh();
     ASSERT_NE(mesh, nullptr);
@@ -194,7 +196,7 @@ TEST_F(LevelTwoMatch, ShelvesAndCountersStandOutsideTheWalkableMesh) {
     EXPECT_EQ(corners, 4);
 }
 
-/// Plays one whole autoplay match of Level 2 in a fresh engine; the line without wall time.
+/// Plays one whole autoplay match of the four-team hall in a fresh engine; the line without wall time.
 std::string PlayOnce(std::uint64_t seed) {
     std::string pattern = (fs::temp_directory_path() / "level2-replay-XXXXXX").string();
     const fs::path dir = ::mkdtemp(pattern.data());
@@ -206,7 +208,7 @@ std::string PlayOnce(std::uint64_t seed) {
         platform::Random::Seed(seed);
         auto* input = ctx.Engine().FindSystem<platform::InputSystem>();
         app::AutoplayBot& bot = app::AutoplayBot::Install(ctx.Engine(), input->Scripted(), seed);
-        ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf("Level 2"));
+        ctx.Engine().RequestSceneLoad(ctx.Engine().GetSceneSource()->IndexOf(kScene));
         for (int i = 0; i < 100 * 60 && !bot.Finished(); ++i) ctx.Step(1);
         if (bot.Finished()) line = bot.LastResult().Json(0.0);
     }

@@ -145,6 +145,8 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
         .Method("ShowFallParticle", &CharacterAnimationCallback::ShowFallParticle);
 
     registry.Component<CharacterPushBehaviour>("CharacterPushBehaviour")
+        .Property("IsInvincible", &CharacterPushBehaviour::IsInvincible)
+        .Property("IsFalling", &CharacterPushBehaviour::IsFalling)
         .Field("m_RecoveryTime", &CharacterPushBehaviour::m_RecoveryTime)
         .Field("m_PushForce", &CharacterPushBehaviour::m_PushForce)
         .Field("m_InvincibilityTime", &CharacterPushBehaviour::m_InvincibilityTime)
@@ -171,7 +173,10 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
         .Field("m_RunIntro", &CharacterIntro::m_RunIntro)
         .Field("m_IntroPosition", &CharacterIntro::m_IntroPosition)
         .Field("m_Animator", &CharacterIntro::m_Animator)
-        .Method("Do", &CharacterIntro::Do);
+        .Method("Do", &CharacterIntro::Do)
+        .Property("IntroPosition", &CharacterIntro::IntroPosition)
+        .Property("InitialPosition", &CharacterIntro::InitialPosition)
+        .Property("IntroAnimationIndex", &CharacterIntro::IntroAnimationIndex);
     registry.Component<CharacterPlayerIntro>("CharacterPlayerIntro")
         .Base<CharacterIntro>()
         .Field("m_Arrow", &CharacterPlayerIntro::m_Arrow);

@@ -17,7 +17,10 @@ void RegisterCharacterIoTypes(platform::TypeRegistry& registry) {
         .Method("LockMovement", &CharacterIOMovement::LockMovement)
         .Method("UnlockMovement", &CharacterIOMovement::UnlockMovement)
         .Method("AddSpeedModified", &CharacterIOMovement::AddSpeedModified)
-        .Method("UpdateMaxSpeed", &CharacterIOMovement::UpdateMaxSpeed);
+        .Method("UpdateMaxSpeed", &CharacterIOMovement::UpdateMaxSpeed)
+        .Property("MaxSpeed", &CharacterIOMovement::MaxSpeed, &CharacterIOMovement::SetMaxSpeed)
+        .Property("MoveDirection", &CharacterIOMovement::MoveDirection)
+        .Property("CanMove", &CharacterIOMovement::CanMove, &CharacterIOMovement::SetCanMove);
     registry.Component<CharacterIOInput>("CharacterIOInput").Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
 }
 

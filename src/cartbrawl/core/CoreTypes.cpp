@@ -1,6 +1,7 @@
 #include "cartbrawl/core/CoreTypes.h"
 
 #include "cartbrawl/core/GameController.h"
+#include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/product/ProductSpawner.h"
 #include "cartbrawl/ui/BuffScreen.h"
 #include "cartbrawl/ui/CountdownUI.h"
@@ -32,7 +33,9 @@ void RegisterCoreTypes(platform::TypeRegistry& registry) {
         .Method("ResumeGame", &GameController::ResumeGame)
         .Method("ExtraTime", &GameController::ExtraTime)
         .Method("LoadLevelSelect", &GameController::LoadLevelSelect)
-        .Method("LoadBonusLevel", &GameController::LoadBonusLevel);
+        .Method("LoadBonusLevel", &GameController::LoadBonusLevel)
+        .Property("IsPaused", &GameController::IsPaused);
+    PlayerData::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::core

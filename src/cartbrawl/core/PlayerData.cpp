@@ -1,5 +1,6 @@
 #include "cartbrawl/core/PlayerData.h"
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace com::zarvo::cartbrawl {
@@ -12,6 +13,10 @@ void PlayerData::SetGamesPlayed(int value) {
     platform::PreferenceStore& store = platform::PreferenceStore::Instance();
     store.SetInt(GAMES_PLAYED, value);
     store.Save();
+}
+
+void PlayerData::Register(platform::TypeRegistry& registry) {
+    registry.Static<PlayerData>("PlayerData").Property("GamesPlayed", &PlayerData::GamesPlayed, &PlayerData::SetGamesPlayed);
 }
 
 }  // namespace com::zarvo::cartbrawl

@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl {
 
 /// The player's persisted progress, kept in the preference store.
@@ -19,6 +23,9 @@ public:
     /// Raises the counter by one and saves, stopping at the largest int instead of wrapping
     /// round to a negative count; returns the new count.
     static int RaiseGamesPlayed();
+
+    /// Registers the counter as static state outside readers may see and set.
+    static void Register(platform::TypeRegistry& registry);
 };
 
 }  // namespace com::zarvo::cartbrawl

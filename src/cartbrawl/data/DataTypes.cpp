@@ -2,6 +2,7 @@
 
 #include "cartbrawl/data/Buff.h"
 #include "cartbrawl/data/UpgradeData.h"
+#include "cartbrawl/data/Wallet.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::data {
@@ -13,7 +14,9 @@ void RegisterDataTypes(platform::TypeRegistry& registry) {
     registry.Asset<Buff>("Buff")
         .Field("m_IsActive", &Buff::m_IsActive)
         .Field("m_Value", &Buff::m_Value)
-        .Field("m_Length", &Buff::m_Length);
+        .Field("m_Length", &Buff::m_Length)
+        .Property("IsActive", &Buff::IsActive, &Buff::SetIsActive);
+    Wallet::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::data

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/services/PreferenceStore.h"
 
 std::string Wallet::KeyOf(Currency currency) { return fmt::format(fmt::runtime(SAVE_PATTERN), CurrencyName(currency)); }
@@ -18,3 +19,9 @@ void Wallet::AddCurrency(Currency currency, float currencyValue) {
 }
 
 void Wallet::RemoveCurrency(Currency currency, float currencyValue) { AddCurrency(currency, -currencyValue); }
+
+void Wallet::Register(platform::TypeRegistry& registry) {
+    registry.Static<Wallet>("Wallet").Property(
+        CurrencyName(Currency::MONEY), [] { return GetCurrency(Currency::MONEY); },
+        [](float amount) { AddCurrency(Currency::MONEY, amount - GetCurrency(Currency::MONEY)); });
+}

@@ -54,7 +54,14 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
         .Field("m_IncomeLabel", &GrabbableProduct::m_IncomeLabel)
         .Field("m_DropParticle", &GrabbableProduct::m_DropParticle)
         .Field("m_MeshRenderer", &GrabbableProduct::m_MeshRenderer)
-        .Method("FinishDrop", &GrabbableProduct::FinishDrop);
+        .Method("FinishDrop", &GrabbableProduct::FinishDrop)
+        .Property("Grabber", &GrabbableProduct::Grabber)
+        .Property("DropArea", &GrabbableProduct::DropArea)
+        .Property("LastDropArea", &GrabbableProduct::LastDropArea)
+        .Property("IsDropping", &GrabbableProduct::IsDropping)
+        .Property("IsGrabbing", &GrabbableProduct::IsGrabbing)
+        .Property("IsReady", &GrabbableProduct::IsReady)
+        .Property("DropTime", &GrabbableProduct::DropTime);
 
     registry.Component<ProductGrabber>("ProductGrabber")
         .Field("m_Parameters", &ProductGrabber::m_Parameters)
@@ -62,7 +69,11 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
         .Field("m_PushBehaviour", &ProductGrabber::m_PushBehaviour)
         .Method("DropAllProduct", static_cast<void (ProductGrabber::*)()>(&ProductGrabber::DropAllProduct))
         .Method("Pause", &ProductGrabber::Pause)
-        .Method("Resume", &ProductGrabber::Resume);
+        .Method("Resume", &ProductGrabber::Resume)
+        .Property("ProductsCarryingCount", &ProductGrabber::ProductsCarryingCount)
+        .Property("CarryingProducts", &ProductGrabber::CarryingProducts)
+        .Property("WeightCarrying", &ProductGrabber::WeightCarrying)
+        .Property("IsPaused", &ProductGrabber::IsPaused);
     registry.Component<ProductGrabberHaptic>("ProductGrabberHaptic");
     registry.Component<ProductPileAnimation>("ProductPileAnimation")
         .Field("m_InclinationAmountXStep", &ProductPileAnimation::m_InclinationAmountXStep)
@@ -78,12 +89,18 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
         .Field("m_Text", &DropArea::m_Text)
         .Field("m_ValueLabel", &DropArea::m_ValueLabel)
         .Field("m_TagAnimator", &DropArea::m_TagAnimator)
-        .Field("m_MoneyPiles", &DropArea::m_MoneyPiles);
+        .Field("m_MoneyPiles", &DropArea::m_MoneyPiles)
+        .Property("DroppedProducts", &DropArea::DroppedProducts)
+        .Property("CharacterTeam", &DropArea::CharacterTeam)
+        .Property("TeamScore", &DropArea::TeamScore);
     registry.Component<DropAreaProductPlace>("DropAreaProductPlace");
     registry.Component<character::TeamScore>("TeamScore")
         .Field("m_CharacterTeam", &character::TeamScore::m_CharacterTeam)
         .Field("m_ProductValuePerLevel", &character::TeamScore::m_ProductValuePerLevel)
-        .Method("UpdateScore", &character::TeamScore::UpdateScore);
+        .Method("UpdateScore", &character::TeamScore::UpdateScore)
+        .Property("Score", &character::TeamScore::Score)
+        .Property("CharacterDropArea", &character::TeamScore::CharacterDropArea)
+        .Property("ProductValueOnThisLevel", &character::TeamScore::ProductValueOnThisLevel);
 
     registry.Component<ProductSpawner>("ProductSpawner")
         .Field("m_InitialSpawnDelay", &ProductSpawner::m_InitialSpawnDelay)
@@ -96,7 +113,8 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
         .Method("StopSpawn", &ProductSpawner::StopSpawn)
         .Method("PauseSpawn", &ProductSpawner::PauseSpawn)
         .Method("ResumeSpawn", &ProductSpawner::ResumeSpawn)
-        .Method("SpawnProduct", &ProductSpawner::SpawnProduct);
+        .Method("SpawnProduct", &ProductSpawner::SpawnProduct)
+        .Property("SpawnCount", &ProductSpawner::SpawnCount);
 
     ui::RegisterScoreUiTypes(registry);
 }

@@ -139,6 +139,13 @@ ContentLibrary::Resource ContentLibrary::LoadResource(const fs::path& contentDir
     return {store.assets.emplace(key, std::move(asset)).first->second.get(), nullptr};
 }
 
+std::vector<DataAsset*> ContentLibrary::LoadedAssets() {
+    std::vector<DataAsset*> out;
+    for (const auto& [key, asset] : TheStore().assets) out.push_back(asset.get());
+    std::sort(out.begin(), out.end(), [](const DataAsset* a, const DataAsset* b) { return a->AssetPath() < b->AssetPath(); });
+    return out;
+}
+
 std::size_t ContentLibrary::LoadedCount() { return TheStore().assets.size() + TheStore().templates.size(); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +26,9 @@ public:
         Template* templ = nullptr;
     };
     static Resource LoadResource(const std::filesystem::path& contentDir, std::string_view name);
+
+    /// Every data asset loaded so far, ordered by path.
+    static std::vector<DataAsset*> LoadedAssets();
 
     /// How many assets and templates are kept (tests of sharing).
     static std::size_t LoadedCount();

@@ -1,7 +1,9 @@
 #pragma once
 #include <any>
 #include <cassert>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -9,10 +11,46 @@
 #include "platform/core/DataError.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/FieldEncode.h"
 #include "platform/data/FieldLimit.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+namespace detail {
+/// The value type a setter takes: its last parameter, decayed (member functions, free
+/// functions and lambdas alike).
+template <class F>
+struct SetterArg : SetterArg<decltype(&F::operator())> {};
+template <class R, class... A>
+struct SetterArg<R (*)(A...)> {
+    using type = std::decay_t<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>>;
+};
+template <class C, class R, class... A>
+struct SetterArg<R (C::*)(A...)> : SetterArg<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct SetterArg<R (C::*)(A...) const> : SetterArg<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct SetterArg<R (C::*)(A...) noexcept> : SetterArg<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct SetterArg<R (C::*)(A...) const noexcept> : SetterArg<R (*)(A...)> {};
+
+/// Reads `getter(args...)` into `out`.
+template <class G, class... A>
+void ReadInto(const G& getter, Json& out, A&... args) {
+    using R = std::decay_t<std::invoke_result_t<const G&, A&...>>;
+    static_assert(Encodable<R>, "a property's type needs an Encode overload (see FieldEncode.h)");
+    EncodeValue(static_cast<const R&>(std::invoke(getter, args...)), out);
+}
+
+/// Decodes `value` into the setter's type and calls it.
+template <class S, class... A>
+void WriteFrom(const S& setter, const Json& value, LoadContext& ctx, A&... args) {
+    typename SetterArg<S>::type v{};
+    DecodeValue(v, value, ctx);
+    std::invoke(setter, args..., std::move(v));
+}
+}  // namespace detail
 
 /// Describes one registered type: its base, authored fields and methods callable by name.
 ///   registry.Component<Rigidbody>("Rigidbody").Field("m_Mass", &Rigidbody::m_Mass);
@@ -30,30 +68,64 @@ public:
         return *this;
     }
 
+    /// An authored field; it also reads back as JSON when its type has an `Encode`.
     template <class V>
     Builder& Field(std::string name, V T::*member) {
-        m_info.fields.push_back({std::move(name), [member](Tracked& t, const Json& v, LoadContext& ctx) {
-                                     Decode(static_cast<T&>(t).*member, v, ctx);
-                                 }});
+        FieldInfo f{std::move(name), [member](Tracked& t, const Json& v, LoadContext& ctx) {
+                        Decode(static_cast<T&>(t).*member, v, ctx);
+                    }, {}};
+        if constexpr (Encodable<V>)
+            f.read = [member](Tracked& t, Json& out) { EncodeValue(static_cast<T&>(t).*member, out); };
+        m_info.fields.push_back(std::move(f));
         return *this;
     }
 
     /// A field whose values are narrowed by `limit` (see FieldLimit).
     template <class V>
     Builder& Field(std::string name, V T::*member, FieldLimit limit) {
-        m_info.fields.push_back({std::move(name), [member, limit](Tracked& t, const Json& v, LoadContext& ctx) {
-                                     V& field = static_cast<T&>(t).*member;
-                                     Decode(field, v, ctx);
-                                     CheckLimit(field, limit, ctx);
-                                 }});
+        Field(std::move(name), member);
+        m_info.fields.back().load = [member, limit](Tracked& t, const Json& v, LoadContext& ctx) {
+            V& field = static_cast<T&>(t).*member;
+            Decode(field, v, ctx);
+            CheckLimit(field, limit, ctx);
+        };
         return *this;
     }
 
     template <class E>
     Builder& Enum(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
-        m_info.fields.push_back({std::move(name), [member, names](Tracked& t, const Json& v, LoadContext& ctx) {
-                                     DecodeEnum(static_cast<T&>(t).*member, v, ctx, names);
-                                 }});
+        FieldInfo f{std::move(name), [member, names](Tracked& t, const Json& v, LoadContext& ctx) {
+                        DecodeEnum(static_cast<T&>(t).*member, v, ctx, names);
+                    }, {}};
+        f.read = [member, names](Tracked& t, Json& out) {
+            const E value = static_cast<T&>(t).*member;
+            for (const auto& [n, e] : names)
+                if (e == value) return Encode(n, out);
+            Encode(value, out);  // a value without a name reads as its number
+        };
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// State set by code that outside readers may see: `getter` is a member function
+    /// (const or not) or a callable taking `T&`; the value needs an `Encode` overload.
+    ///   .Property("Score", &TeamScore::Score)
+    template <class G>
+    Builder& Property(std::string name, G getter) {
+        m_info.properties.push_back({std::move(name), [getter](Tracked* t, Json& out) {
+                                         detail::ReadInto(getter, out, static_cast<T&>(*t));
+                                     }, {}});
+        return *this;
+    }
+    /// ... that tests may also set: `setter` is a member function or a callable taking
+    /// `T&` and the value (decoded like a field of its type).
+    ///   .Property("IsActive", &Buff::IsActive, &Buff::SetIsActive)
+    template <class G, class S>
+    Builder& Property(std::string name, G getter, S setter) {
+        Property(std::move(name), getter);
+        m_info.properties.back().write = [setter](Tracked* t, const Json& v, LoadContext& ctx) {
+            detail::WriteFrom(setter, v, ctx, static_cast<T&>(*t));
+        };
         return *this;
     }
 
@@ -61,7 +133,7 @@ public:
     Builder& Custom(std::string name, std::function<void(T&, const Json&, LoadContext&)> load) {
         m_info.fields.push_back({std::move(name), [load = std::move(load)](Tracked& t, const Json& v, LoadContext& ctx) {
                                      load(static_cast<T&>(t), v, ctx);
-                                 }});
+                                 }, {}});
         return *this;
     }
 
@@ -106,6 +178,39 @@ private:
     TypeRegistry& m_registry;
     TypeInfo& m_info;
 };
+
+/// Describes a static class's state: properties whose getters (and setters) take no object.
+///   registry.Static<PlayerData>("PlayerData")
+///       .Property("GamesPlayed", &PlayerData::GamesPlayed, &PlayerData::SetGamesPlayed);
+template <class T>
+class TypeRegistry::StaticBuilder {
+public:
+    explicit StaticBuilder(TypeInfo& info) : m_info(info) {}
+
+    template <class G>
+    StaticBuilder& Property(std::string name, G getter) {
+        m_info.properties.push_back({std::move(name), [getter](Tracked*, Json& out) { detail::ReadInto(getter, out); }, {}});
+        return *this;
+    }
+    template <class G, class S>
+    StaticBuilder& Property(std::string name, G getter, S setter) {
+        Property(std::move(name), getter);
+        m_info.properties.back().write = [setter](Tracked*, const Json& v, LoadContext& ctx) {
+            detail::WriteFrom(setter, v, ctx);
+        };
+        return *this;
+    }
+
+    TypeInfo& Info() { return m_info; }
+
+private:
+    TypeInfo& m_info;
+};
+
+template <class T>
+TypeRegistry::StaticBuilder<T> TypeRegistry::Static(std::string name) {
+    return StaticBuilder<T>(Add(std::move(name), typeid(T), TypeKind::Static));
+}
 
 template <class T>
 TypeRegistry::Builder<T> TypeRegistry::Component(std::string name) {

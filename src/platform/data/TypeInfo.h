@@ -18,10 +18,21 @@ class DataAsset;
 class LoadContext;
 using Json = nlohmann::json;
 
-/// How one authored field loads from JSON.
+/// How one authored field loads from JSON, and reads back as JSON (`read` is empty when
+/// the field's type has no encoding, like authored events).
 struct FieldInfo {
     std::string name;
     std::function<void(Tracked& target, const Json& value, LoadContext& ctx)> load;
+    std::function<void(Tracked& target, Json& out)> read;
+};
+
+/// State that code sets and others read (a getter, and optionally a setter), visible to
+/// outside readers such as the test driver but never authored in data. The target is null
+/// for the properties of a static class.
+struct PropertyInfo {
+    std::string name;
+    std::function<void(Tracked* target, Json& out)> read;
+    std::function<void(Tracked* target, const Json& value, LoadContext& ctx)> write;  // empty: read-only
 };
 
 /// A method callable by name: authored event wiring, delayed calls, animation events.
@@ -35,7 +46,8 @@ struct MethodInfo {
     std::function<std::any(const Json& value, LoadContext& ctx)> decodeArg;
 };
 
-enum class TypeKind { Component, Asset };
+/// `Static`: a class with only static state (a wallet, a progress counter): properties only.
+enum class TypeKind { Component, Asset, Static };
 
 struct TypeInfo {
     std::string name;
@@ -47,9 +59,11 @@ struct TypeInfo {
     std::function<bool(const Tracked&)> isInstance;            // dynamic type test
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<PropertyInfo> properties;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
+    const PropertyInfo* FindProperty(std::string_view property) const;
     bool IsA(const TypeInfo& other) const;
 };
 

@@ -21,6 +21,13 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     return nullptr;
 }
 
+const PropertyInfo* TypeInfo::FindProperty(std::string_view property) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const PropertyInfo& p : t->properties)
+            if (p.name == property) return &p;
+    return nullptr;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;

@@ -22,6 +22,11 @@ public:
     Builder<T> Component(std::string name);
     template <class T>
     Builder<T> Asset(std::string name);
+    /// A class whose state is static (`Wallet`, `PlayerData`): its properties only.
+    template <class T>
+    class StaticBuilder;
+    template <class T>
+    StaticBuilder<T> Static(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;

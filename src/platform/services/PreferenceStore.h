@@ -28,6 +28,7 @@ namespace platform {
 /// open, `Save()` only notes that a save is wanted, and the batch writes once at its end.
 class PreferenceStore {
 public:
+    using Value = std::variant<int, float, std::string>;
     static constexpr const char* kFileName = "prefs.json";
     /// The file version this build writes; a file of a higher one is read and kept as it is.
     static constexpr int kVersion = 1;
@@ -92,6 +93,8 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    /// Every key and its value, ordered by key (what outside tools list).
+    const std::map<std::string, Value, std::less<>>& Entries() const { return m_values; }
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -112,7 +115,6 @@ public:
     const std::string& WriteProblem() const { return m_writeProblem; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
     void Load();
     void SetAside(const std::string& reason, const std::string& plainReason);
     void LeaveInPlace(const std::string& reason, const std::string& plainReason);
