@@ -6,6 +6,7 @@
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
+#include "cartbrawl/ui/ProgressNotice.h"
 #include "cartbrawl/ui/UpgradeButton.h"
 #include "cartbrawl/ui/WalletUI.h"
 #include "cartbrawl/data/UpgradeData.h"
@@ -58,6 +59,7 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
         .Method("UpdateCoin", &UpgradeButton::UpdateCoin);
     registry.Component<WalletUI>("WalletUI").Field("m_CurrencyValue", &WalletUI::m_CurrencyValue);
     MatchEndPanel::Register(registry);
+    ProgressNotice::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

@@ -38,6 +38,8 @@ std::string PlainWriteProblem(int error) {
         case EPERM: return "the game may not write to its data folder";
         case ENOSPC:
         case EDQUOT: return "the disk is full";
+        case ENOENT:
+        case ENOTDIR: return "the data folder is missing";
         default: return ErrnoText(error);
     }
 }
