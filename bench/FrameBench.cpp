@@ -1,7 +1,7 @@
 // Cost of the frame itself: dispatching empty hooks and resuming waiting sequences.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/World.h"

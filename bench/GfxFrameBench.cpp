@@ -9,10 +9,10 @@
 #include <cstdlib>
 
 #include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/gfx/GfxRenderer.h"
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Platform.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMesh.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

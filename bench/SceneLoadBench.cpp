@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/data/SceneData.h"
 #include "platform/data/TypeRegistry.h"

@@ -6,16 +6,17 @@
 #include <string>
 
 #include "app/AutoplayBot.h"
+#include "app/CharacterWatch.h"
 #include "app/ContentFolder.h"
 #include "app/DriverRun.h"
 #include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
+#include "platform/engine/Platform.h"
 #include "platform/core/DataError.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
-#include "platform/data/ContentValidator.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
@@ -23,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
+#include "platform/services/NotificationService.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace app {
@@ -92,12 +94,20 @@ int Run(const CommandLine& options) {
         // What the game writes (progress, analytics) lives in the data folder.
         const auto dataDir = platform::DataFolder::Open(options.dataDir);
         if (!dataDir) return 1;
+        if (options.notifications) {
+            platform::NotificationService::OpenReadOnly(*dataDir);
+            std::fputs(platform::NotificationService::Describe().c_str(), stdout);
+            return 0;
+        }
         std::string lockError;
         FolderLock() = platform::DataFolderLock::Acquire(*dataDir, lockError);
         if (!FolderLock().Held()) {
             Error(lockError);
             return 1;
         }
+        // Reminders that came due while the game was closed are delivered before the
+        // start-up replaces them.
+        platform::NotificationService::Open(*dataDir);
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());
@@ -130,6 +140,7 @@ int Run(const CommandLine& options) {
                 return 1;
             }
             AutoplayBot& bot = AutoplayBot::Install(engine, input->Scripted(), options.seed.value_or(0));
+            CharacterWatch::Install(engine);
             if (options.headless) return bot.PlayHeadless(start, options.matches.value_or(1), options.frames);
         }
         if (!options.headless) return RunWindowed(engine, options);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/CommandLine.h"
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
@@ -15,7 +16,7 @@
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/TeamScore.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -193,7 +194,7 @@ int AutoplayBot::PlayHeadless(int scene, int matches, std::optional<int> maxFram
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!m_finished) {
-            std::fprintf(stderr, "cartbrawl: the match on \"%s\" did not end within %d frames\n",
+            std::fprintf(stderr, "%sthe match on \"%s\" did not end within %d frames\n", CommandLine::kErrorPrefix,
                          m_engine.ActiveSceneName().c_str(), limit);
             return 1;
         }

@@ -45,6 +45,7 @@ std::string CommandLine::Usage() {
            "  --frame N           the frame --screenshot saves\n"
            "  --autoplay          a bot plays the player's character\n"
            "  --matches N         with --autoplay: play N matches, then exit\n"
+           "  --notifications     print the scheduled and delivered notifications and exit\n"
            "  --driver            answer JSON commands on standard input, one per line (see docs/driver.md)\n";
 }
 
@@ -93,6 +94,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") err = text(screenshot);
         else if (a == "--frame") err = number(screenshotFrame, "a frame number", 1);
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--notifications") notifications = true;
         else if (a == "--driver") driver = true;
         else if (a == "--matches") err = number(matches, "a whole number of matches", 1);
         else err = fmt::format("unknown option \"{}\" (see --help)", a);

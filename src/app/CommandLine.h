@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<int> screenshotFrame;
     bool autoplay = false;
     std::optional<int> matches;
+    bool notifications = false;
     bool driver = false;
 
     /// What every error line of the program starts with.

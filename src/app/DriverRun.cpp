@@ -11,7 +11,7 @@
 #include "app/DriverLog.h"
 #include "app/DriverSession.h"
 #include "app/WindowedRun.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/inspect/Inspector.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #if CARTBRAWL_HAVE_GFX
 #include "platform/gfx/GfxSystem.h"

@@ -8,9 +8,10 @@
 #include "cartbrawl/data/DataTypes.h"
 #include "cartbrawl/product/ProductTypes.h"
 #include "cartbrawl/services/ServicesTypes.h"
+#include "cartbrawl/tutorial/TutorialTypes.h"
 #include "cartbrawl/ui/UiTypes.h"
 #include "cartbrawl/utils/UtilsTypes.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl {
@@ -30,6 +31,7 @@ void InstallGame(platform::Engine& engine) {
         com::zarvo::cartbrawl::ui::RegisterUiTypes(registry);
         com::zarvo::cartbrawl::utils::RegisterUtilsTypes(registry);
         com::zarvo::cartbrawl::services::RegisterServicesTypes(registry);
+        com::zarvo::cartbrawl::tutorial::RegisterTutorialTypes(registry);
     }
 }
 

@@ -17,7 +17,7 @@
 #include "cartbrawl/data/Buff.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMesh.h"

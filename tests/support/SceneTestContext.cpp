@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cartbrawl/GameModule.h"
-#include "platform/Platform.h"
+#include "platform/engine/Platform.h"
 #include "platform/core/Random.h"
 
 namespace test {

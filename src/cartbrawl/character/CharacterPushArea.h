@@ -1,6 +1,6 @@
 #pragma once
 #include "cartbrawl/character/CharacterPushEvent.h"
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"

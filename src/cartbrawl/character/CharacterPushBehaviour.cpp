@@ -7,7 +7,7 @@
 
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/product/ProductGrabber.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 

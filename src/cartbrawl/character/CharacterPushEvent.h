@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 
 namespace com::zarvo::cartbrawl::character {
 

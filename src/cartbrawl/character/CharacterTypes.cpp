@@ -28,7 +28,7 @@
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/render/Material.h"

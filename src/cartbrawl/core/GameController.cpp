@@ -7,7 +7,7 @@
 #include "cartbrawl/product/ProductSpawner.h"
 #include "cartbrawl/ui/BuffScreen.h"
 #include "cartbrawl/ui/CountdownUI.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 namespace com::zarvo::cartbrawl::core {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 

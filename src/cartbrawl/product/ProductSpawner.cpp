@@ -1,5 +1,7 @@
 #include "cartbrawl/product/ProductSpawner.h"
 
+#include "cartbrawl/utils/ListExtension.h"
+
 #include <algorithm>
 #include <string>
 
@@ -47,10 +49,8 @@ GrabbableProduct* ProductSpawner::SpawnProduct() {
         platform::Log::Error("[ProductSpawner] \"" + Object().Name() + "\" has no product or no area to spawn in");
         return nullptr;
     }
-    platform::Template* product = m_ProductsToSpawn[static_cast<std::size_t>(
-        platform::Random::Index(static_cast<int>(m_ProductsToSpawn.size())))];
-    platform::BoxCollider* area = m_AreasToSpawn[static_cast<std::size_t>(
-        platform::Random::Index(static_cast<int>(m_AreasToSpawn.size())))].Get();
+    platform::Template* product = ListExtension::RandomElement(m_ProductsToSpawn);
+    platform::BoxCollider* area = ListExtension::RandomElement(m_AreasToSpawn).Get();
     if (!product || !area) {
         platform::Log::Error("[ProductSpawner] \"" + Object().Name() + "\" has an empty product or area entry");
         return nullptr;

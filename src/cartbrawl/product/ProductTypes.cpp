@@ -23,6 +23,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
+#include "cartbrawl/utils/TagSelectorAttribute.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::product {
@@ -43,7 +44,7 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
 
     registry.Component<GrabbableProduct>("GrabbableProduct")
         .Field("m_Data", &GrabbableProduct::m_Data)
-        .Field("m_DropAreaTag", &GrabbableProduct::m_DropAreaTag)
+        .Field("m_DropAreaTag", &GrabbableProduct::m_DropAreaTag, standards::TagSelectorAttribute{})
         .Field("m_StackPoint", &GrabbableProduct::m_StackPoint)
         .Field("m_ChangeColorOnGrab", &GrabbableProduct::m_ChangeColorOnGrab)
         .Field("m_DropAreaRotation", &GrabbableProduct::m_DropAreaRotation)

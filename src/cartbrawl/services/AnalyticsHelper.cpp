@@ -5,7 +5,7 @@
 
 #include "cartbrawl/core/PlayerData.h"
 #include "platform/core/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/services/AnalyticsService.h"
 
 using platform::AnalyticsService;

@@ -3,8 +3,9 @@
 #include "cartbrawl/services/AppTrackingTransparencyHelper.h"
 #include "cartbrawl/services/FacebookInitializer.h"
 #include "cartbrawl/services/GameAnalyticsInitializer.h"
+#include "cartbrawl/services/LocalNotificationHelper.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 namespace com::zarvo::cartbrawl::services {
 
@@ -14,6 +15,7 @@ void RegisterServicesTypes(platform::TypeRegistry& registry) {
     registry.Component<AppTrackingTransparencyHelper>("AppTrackingTransparencyHelper");
     platform::SceneManager::AddStaticCreator("GameAnalyticsInitializer", &orbitpen::Analytics::GameAnalyticsInitializer::Create);
     platform::SceneManager::AddStaticCreator("FacebookInitializer", &orbitpen::Facebook::FacebookInitializer::Create);
+    ::LocalNotificationHelper::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::services

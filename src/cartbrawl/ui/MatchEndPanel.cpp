@@ -19,7 +19,8 @@ void MatchEndPanel::Register(platform::TypeRegistry& registry) {
         .Field("m_Title", &MatchEndPanel::m_Title)
         .Field("m_Score", &MatchEndPanel::m_Score)
         .Method("Show", &MatchEndPanel::Show)
-        .Method("Hide", &MatchEndPanel::Hide);
+        .Method("Hide", &MatchEndPanel::Hide)
+        .Property("IsShown", &MatchEndPanel::IsShown);
 }
 
 character::TeamScore* MatchEndPanel::PlayerTeamScore() {

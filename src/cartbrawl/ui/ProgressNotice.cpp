@@ -2,11 +2,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Content.h"
+#include "platform/data/ContentDir.h"
 #include "platform/data/Resources.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/PreferenceStore.h"

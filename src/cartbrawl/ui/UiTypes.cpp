@@ -7,6 +7,8 @@
 #include "cartbrawl/ui/CountdownUIModifier.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
 #include "cartbrawl/ui/ProgressNotice.h"
+#include "cartbrawl/ui/RivalPlayerMarker.h"
+#include "cartbrawl/ui/SpecialProductMarker.h"
 #include "cartbrawl/ui/UpgradeButton.h"
 #include "cartbrawl/ui/WalletUI.h"
 #include "cartbrawl/data/UpgradeData.h"
@@ -59,6 +61,8 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
         .Method("UpdateCoin", &UpgradeButton::UpdateCoin);
     registry.Component<WalletUI>("WalletUI").Field("m_CurrencyValue", &WalletUI::m_CurrencyValue);
     MatchEndPanel::Register(registry);
+    SpecialProductMarker::Register(registry);
+    RivalPlayerMarker::Register(registry);
     ProgressNotice::Register(registry);
 }
 

@@ -1,10 +1,26 @@
 #include "cartbrawl/utils/UtilsTypes.h"
 
+#include "cartbrawl/utils/AlwaysFaceCamera.h"
+#include "cartbrawl/utils/FloatingText.h"
+#include "cartbrawl/utils/LoopRotationSinusoid.h"
+#include "cartbrawl/utils/MimicRotation.h"
+#include "cartbrawl/utils/MovePosition.h"
+#include "cartbrawl/utils/PositionColorAnimator.h"
 #include "cartbrawl/utils/SequenceHost.h"
+#include "cartbrawl/utils/SetShaderProperty.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::utils {
 
-void RegisterUtilsTypes(platform::TypeRegistry& registry) { registry.Component<SequenceHost>("SequenceHost"); }
+void RegisterUtilsTypes(platform::TypeRegistry& registry) {
+    registry.Component<SequenceHost>("SequenceHost");
+    FloatingText::Register(registry);
+    PositionColorAnimator::Register(registry);
+    MovePosition::Register(registry);
+    MimicRotation::Register(registry);
+    AlwaysFaceCamera::Register(registry);
+    ::LoopRotationSinusoid::Register(registry);
+    ::SetShaderProperty::Register(registry);
+}
 
 }  // namespace com::zarvo::cartbrawl::utils

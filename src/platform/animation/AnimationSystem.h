@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/core/Ref.h"
 
 namespace platform {

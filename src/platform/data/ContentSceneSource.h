@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scene/ProjectSettings.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneSource.h"
 
 namespace platform {
 

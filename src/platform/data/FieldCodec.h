@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/LoadContext.h"

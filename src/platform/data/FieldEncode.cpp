@@ -7,8 +7,8 @@
 #include "platform/core/Math.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/Template.h"
-#include "platform/inspect/ObjectIds.h"
-#include "platform/inspect/ObjectPath.h"
+#include "platform/scene/ObjectIds.h"
+#include "platform/scene/ObjectPath.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 

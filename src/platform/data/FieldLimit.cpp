@@ -3,7 +3,8 @@
 #include <fmt/format.h>
 #include <limits>
 
-#include "platform/core/Engine.h"
+#include "platform/scene/ProjectSettings.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ FieldLimit FieldLimit::WorldExtent() { return {Kind::WorldExtent, 0.0, 0.0}; }
 
 double FieldLimit::WorldBound() {
     static const ProjectSettings defaults;
-    return Engine::Exists() ? Engine::Current().Settings().worldBound : defaults.worldBound;
+    return World::Exists() ? World::Current().Settings().worldBound : defaults.worldBound;
 }
 
 void FieldLimit::Check(double value, LoadContext& ctx, const char* component) const {

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataError.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
@@ -57,7 +56,7 @@ ObjectListBuilder::ObjectListBuilder(World& world, const ObjectList& list)
     : ContentContext(list.contentDir, list.file), m_world(world) {}
 
 void ObjectListBuilder::Check(const ObjectList& list) {
-    if (!Engine::Exists()) throw DataError(list.file + ": content loads only while an engine runs");
+    if (!World::Exists()) throw DataError(list.file + ": content loads only while an engine runs");
     // Never woken: the batch stays open until the detached world is thrown away.
     World scratch{World::Detached{}};
     BatchGuard batch(scratch, false);

@@ -4,7 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataError.h"
-#include "platform/core/Engine.h"
+#include "platform/scene/ProjectSettings.h"
+#include "platform/scene/World.h"
 #include "platform/data/ContentContext.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FieldCodec.h"
@@ -17,7 +18,7 @@ namespace {
 
 const ProjectSettings& Settings() {
     static const ProjectSettings defaults;
-    return Engine::Exists() ? Engine::Current().Settings() : defaults;
+    return World::Exists() ? World::Current().Settings() : defaults;
 }
 
 std::string ObjectLabel(int id) { return fmt::format("object {}", id); }

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/DataError.h"
-#include "platform/data/Content.h"
+#include "platform/data/ContentDir.h"
 #include "platform/data/ContentLibrary.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/data/SceneData.h"
 
-#include "platform/data/Content.h"
+#include "platform/data/ContentDir.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/data/ObjectList.h"
 #include "platform/data/ObjectListBuilder.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/data/SceneInstance.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneSource.h"
 
 namespace platform {
 

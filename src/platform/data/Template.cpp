@@ -1,7 +1,7 @@
 #include "platform/data/Template.h"
 
-#include "platform/core/Engine.h"
-#include "platform/data/Content.h"
+#include "platform/scene/World.h"
+#include "platform/data/ContentDir.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/data/ObjectList.h"
 #include "platform/data/ObjectListBuilder.h"
@@ -43,7 +43,7 @@ std::unique_ptr<Template> Template::FromString(std::string_view json, std::strin
 
 SceneObject& Instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
                          SceneObject* parent) {
-    return original.Instantiate(Engine::Current().GetWorld(), position, rotation, parent);
+    return original.Instantiate(World::Current(), position, rotation, parent);
 }
 
 }  // namespace platform

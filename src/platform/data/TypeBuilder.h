@@ -10,6 +10,7 @@
 
 #include "platform/core/DataError.h"
 #include "platform/core/Log.h"
+#include "platform/data/FieldAttribute.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/FieldEncode.h"
 #include "platform/data/FieldLimit.h"
@@ -89,6 +90,17 @@ public:
             Decode(field, v, ctx);
             CheckLimit(field, limit, ctx);
         };
+        return *this;
+    }
+
+    /// A field with a marker that checks the authored value once it has loaded.
+    template <class V, class A>
+        requires std::is_base_of_v<FieldAttribute, A>
+    Builder& Field(std::string name, V T::*member, A attribute) {
+        m_info.fields.push_back({std::move(name), [member, attribute](Tracked& t, const Json& v, LoadContext& ctx) {
+                                     Decode(static_cast<T&>(t).*member, v, ctx);
+                                     attribute.Check(v, ctx);
+                                 }});
         return *this;
     }
 

@@ -1,6 +1,6 @@
 #include "platform/gfx/GfxSystem.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/gfx/GfxRenderer.h"
 #include "platform/gfx/SceneCollector.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/gfx/GfxWindow.h"
 
 namespace platform {

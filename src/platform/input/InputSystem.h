@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/core/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/input/ScriptedPointer.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 #include "platform/core/DataError.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/inspect/ObjectIds.h"
-#include "platform/inspect/ObjectPath.h"
+#include "platform/scene/ObjectIds.h"
+#include "platform/scene/ObjectPath.h"
 #include "platform/scene/World.h"
 
 namespace platform {

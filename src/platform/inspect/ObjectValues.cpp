@@ -7,7 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/FieldEncode.h"
-#include "platform/inspect/ObjectPath.h"
+#include "platform/scene/ObjectPath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextComponent.h"
 #include "platform/scene/SceneObject.h"
@@ -57,14 +57,16 @@ std::string ScreenPoint(SceneObject& o, glm::vec3& out) {
 }  // namespace
 
 const std::vector<std::string>& ObjectValues::Names() {
-    static const std::vector<std::string> names{"name",  "active", "position", "rotation", "scale", "screen_point",
-                                                "screen_rect", "text", "color", "fill"};
+    static const std::vector<std::string> names{"name",        "active",       "active_in_hierarchy", "position",
+                                                "rotation",    "scale",        "screen_point",        "screen_rect",
+                                                "text",        "color",        "fill"};
     return names;
 }
 
 std::string ObjectValues::Get(SceneObject& o, std::string_view name, Json& out) {
     if (name == "name") out = o.Name();
     else if (name == "active") out = o.ActiveSelf();
+    else if (name == "active_in_hierarchy") out = o.ActiveInHierarchy();
     else if (name == "position") Encode(o.GetTransform().Position(), out);
     else if (name == "rotation") Encode(o.GetTransform().Rotation(), out);
     else if (name == "scale") Encode(o.GetTransform().LocalScale(), out);
@@ -94,8 +96,9 @@ std::string ObjectValues::Get(SceneObject& o, std::string_view name, Json& out) 
         if (!image) return Named(o) + " has no image";
         Encode(image->FillAmount(), out);
     } else {
-        return "unknown field \"" + std::string(name) + "\" of an object (without \"component\" an object has: name, active, "
-               "position, rotation, scale, screen_point, screen_rect, text, color, fill)";
+        std::string known;
+        for (const std::string& n : Names()) known += (known.empty() ? "" : ", ") + n;
+        return "unknown field \"" + std::string(name) + "\" of an object (without \"component\" an object has: " + known + ")";
     }
     return {};
 }
@@ -143,6 +146,8 @@ std::string ObjectValues::Set(SceneObject& o, std::string_view name, const Json&
         image->SetFillAmount(v);
     } else if (name == "screen_point" || name == "screen_rect") {
         return field + " is read-only (set position instead)";
+    } else if (name == "active_in_hierarchy") {
+        return field + " is read-only (set active instead)";
     } else {
         Json ignored;
         return Get(o, name, ignored);  // names the object's fields

@@ -11,6 +11,7 @@ class SceneObject;
 using Json = nlohmann::json;
 
 /// A scene object's own values, read and written by name from outside: "name", "active",
+/// "active_in_hierarchy" (read-only),
 /// "position" (world), "rotation" (world, Euler degrees), "scale" (local), "screen_point"
 /// (a world object through the main camera: [x, y, depth]; an interface element: its pivot),
 /// "screen_rect" (an interface element: {"x", "y", "width", "height"}, x right and y up

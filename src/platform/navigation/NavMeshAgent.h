@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class Engine;
+class TypeRegistry;
 class NavigationSystem;
 
 /// Moves its object over the scene's walkable mesh, steering around walls and other
@@ -90,7 +90,7 @@ public:
 
 private:
     friend class NavigationSystem;
-    friend void InstallNavigationModule(Engine&);
+    friend void RegisterNavigationTypes(TypeRegistry&);
 
     // Driven by the navigation system.
     void JoinCrowd();

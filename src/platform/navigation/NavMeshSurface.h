@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class Engine;
+class TypeRegistry;
 
 /// Bakes the scene's walkable mesh from the static geometry under its object: every
 /// enabled, non-trigger collider without a rigid body, on an active object at or below
@@ -33,7 +33,7 @@ public:
     void OnDestroy() override;
 
 private:
-    friend void InstallNavigationModule(Engine&);
+    friend void RegisterNavigationTypes(TypeRegistry&);
 
     float m_AgentRadius = 0.5f;
     float m_AgentHeight = 2.0f;

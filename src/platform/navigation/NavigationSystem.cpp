@@ -4,27 +4,29 @@
 #include <fmt/format.h>
 
 #include "platform/core/DataError.h"
-
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
-NavigationSystem::NavigationSystem() = default;
+namespace {
+NavigationSystem* g_navigation = nullptr;
+}
+
+NavigationSystem::NavigationSystem() { g_navigation = this; }
 
 NavigationSystem::~NavigationSystem() {
     for (NavMeshAgent* a : m_agents) a->m_system = nullptr;
+    if (g_navigation == this) g_navigation = nullptr;
 }
 
-NavigationSystem* NavigationSystem::Find() {
-    return Engine::Exists() ? Engine::Current().FindSystem<NavigationSystem>() : nullptr;
-}
+NavigationSystem* NavigationSystem::Find() { return g_navigation; }
 
 void NavigationSystem::OnSceneLoaded() {
     std::vector<NavMeshSurface*> surfaces;
-    for (NavMeshSurface* s : Engine::Current().GetWorld().FindAll<NavMeshSurface>())
+    for (NavMeshSurface* s : World::Current().FindAll<NavMeshSurface>())
         if (s->IsActiveAndEnabled()) surfaces.push_back(s);
     if (surfaces.empty()) {
         ClearMesh();
@@ -35,9 +37,8 @@ void NavigationSystem::OnSceneLoaded() {
                      "\" is used");
     // A level without its walkable mesh cannot be played: its load fails like bad data.
     if (!surfaces.front()->Bake())
-        throw DataError(fmt::format("scene \"{}\": the walkable mesh of \"{}\" could not be baked: {}",
-                                    Engine::Current().ActiveSceneName(), surfaces.front()->Object().Name(),
-                                    surfaces.front()->BakeError()));
+        throw DataError(fmt::format("the walkable mesh of \"{}\" could not be baked: {}",
+                                    surfaces.front()->Object().Name(), surfaces.front()->BakeError()));
 }
 
 void NavigationSystem::SetMesh(std::unique_ptr<NavMesh> mesh, const NavMeshSurface* owner) {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/navigation/NavMesh.h"
 
 namespace platform {

@@ -10,14 +10,15 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
@@ -50,7 +51,7 @@ int LayerOf(const SceneObject& o) { return std::clamp(o.Layer(), 0, 31); }
 int GroupOf(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
 int MaskOf(int layer) {
     unsigned mask = 0;
-    const ProjectSettings& s = Engine::Current().Settings();
+    const ProjectSettings& s = World::Current().Settings();
     for (int b = 0; b < 32; ++b)
         if (s.LayersCollide(layer, b)) mask |= 1u << static_cast<unsigned>(b);
     return static_cast<int>(mask);

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace platform {

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SequenceScheduler.h"
 #include "platform/data/TypeRegistry.h"
@@ -38,11 +37,9 @@ void Component::StopSequence(SequenceHandle& handle) {
 
 void Component::StopAllSequences() { SequenceScheduler::Current().StopAllOf(this); }
 
-void Component::Invoke(std::string_view method, float seconds) {
-    Engine::Current().Invoke(*this, method, seconds);
-}
-void Component::CancelInvoke(std::string_view method) { Engine::Current().CancelInvoke(*this, method); }
-bool Component::IsInvoking(std::string_view method) const { return Engine::Current().IsInvoking(*this, method); }
+void Component::Invoke(std::string_view method, float seconds) { m_object->GetWorld().Invoke(*this, method, seconds); }
+void Component::CancelInvoke(std::string_view method) { m_object->GetWorld().CancelInvoke(*this, method); }
+bool Component::IsInvoking(std::string_view method) const { return m_object->GetWorld().IsInvoking(*this, method); }
 
 void Component::ApplyEnabledChange() {
     if (!m_object || !m_awoken || m_destroyPending || !m_object->ActiveInHierarchy()) return;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <fmt/format.h>
 
+#include "platform/core/Log.h"
 #include "platform/core/SequenceScheduler.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
 namespace {
 World* g_world = nullptr;
-}
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
 
 World::World() { g_world = this; }
 World::World(Detached) {}
@@ -21,6 +26,67 @@ World::~World() {
 World& World::Current() {
     assert(g_world && "no engine is running");
     return *g_world;
+}
+bool World::Exists() { return g_world != nullptr; }
+
+const ProjectSettings& World::Settings() const {
+    static const ProjectSettings defaults;
+    return m_settings ? *m_settings : defaults;
+}
+
+void World::Invoke(Component& target, std::string_view method, float seconds) {
+    const TypeInfo* type = target.Type();
+    if (!type || !type->FindMethod(method)) {
+        Log::Error(fmt::format("Invoke: {} has no method \"{}\" callable by name",
+                               type ? type->name : std::string("an unregistered component"), method));
+        return;
+    }
+    m_delayed.push_back({Ref<Component>(&target), std::string(method), m_gameTime + std::max(0.0f, seconds),
+                         m_delayedOrder++});
+}
+
+void World::CancelInvoke(const Component& target, std::string_view method) {
+    auto matches = [&](const DelayedCall& d) { return d.target.Get() == &target && d.method == method; };
+    std::erase_if(m_delayed, matches);
+    // A call due this frame but not yet made is cancelled too.
+    for (DelayedCall& d : m_dueNow)
+        if (matches(d)) d.target = nullptr;
+}
+
+bool World::IsInvoking(const Component& target, std::string_view method) const {
+    auto matches = [&](const DelayedCall& d) { return d.target.Get() == &target && d.method == method; };
+    return std::any_of(m_delayed.begin(), m_delayed.end(), matches) ||
+           std::any_of(m_dueNow.begin() + static_cast<std::ptrdiff_t>(m_dueNext), m_dueNow.end(), matches);
+}
+
+void World::RunDelayedCalls() {
+    if (m_delayed.empty()) return;
+    std::vector<DelayedCall>& due = m_dueNow;
+    due.clear();
+    m_dueNext = 0;
+    std::erase_if(m_delayed, [&](const DelayedCall& d) {
+        if (!d.target) return true;
+        if (d.due > m_gameTime + kTimeEpsilon) return false;
+        due.push_back(d);
+        return true;
+    });
+    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    // By index and copied out: a call may cancel the ones after it, or invoke new ones.
+    while (m_dueNext < due.size()) {
+        const DelayedCall d = due[m_dueNext++];
+        Component* c = d.target.Get();
+        if (!c || c->IsDestroyed()) continue;
+        if (const MethodInfo* m = c->Type()->FindMethod(d.method)) {
+            if (m->arity == 0)
+                m->invoke(*c, nullptr);
+            else
+                Log::Error(fmt::format("Invoke: method \"{}\" needs an argument", d.method));
+        }
+    }
+    due.clear();
+    m_dueNext = 0;
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {

@@ -2,15 +2,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Ref.h"
+
 namespace platform {
 
 class SceneObject;
 class Component;
+struct ProjectSettings;
 
 /// Every scene object and component of the running engine, in creation order, and the
 /// lifecycle that the engine drives: awakening, starting, per-frame dispatch and the
@@ -28,6 +32,12 @@ public:
     World& operator=(const World&) = delete;
 
     static World& Current();
+    static bool Exists();
+
+    /// The project's settings (tags, layers, collision matrix); defaults until the engine
+    /// hands over its own, which must outlive the world.
+    const ProjectSettings& Settings() const;
+    void UseSettings(const ProjectSettings& settings) { m_settings = &settings; }
 
     /// Creates an active object (a root, or under `parent`).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -56,7 +66,18 @@ public:
     SceneObject* FindByName(const std::string& name) const;
     SceneObject* FindWithTag(const std::string& tag) const;
 
+    // Delayed calls: `method` is a registered method of `target`, called after `seconds`
+    // of game time.
+    void Invoke(Component& target, std::string_view method, float seconds);
+    /// Cancels every pending call of `method` on `target`, those due this frame included.
+    void CancelInvoke(const Component& target, std::string_view method);
+    bool IsInvoking(const Component& target, std::string_view method) const;
+
     // Driven by the engine, in frame order.
+    /// Game time has advanced to `now`; calls made from now on are due relative to it.
+    void SetGameTime(double now) { m_gameTime = now; }
+    /// Makes the calls that are due, earliest first, in the order they were asked for.
+    void RunDelayedCalls();
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
@@ -107,6 +128,18 @@ private:
         *out = t;
         return t != nullptr;
     }
+    struct DelayedCall {
+        Ref<Component> target;
+        std::string method;
+        double due;
+        std::uint64_t order;
+    };
+    std::vector<DelayedCall> m_delayed;
+    std::vector<DelayedCall> m_dueNow;  // the calls being made this frame, in order
+    std::size_t m_dueNext = 0;
+    std::uint64_t m_delayedOrder = 0;
+    double m_gameTime = 0.0;
+    const ProjectSettings* m_settings = nullptr;
     std::vector<Component*> m_startQueue;
     std::vector<SceneObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;

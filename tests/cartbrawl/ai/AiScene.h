@@ -13,7 +13,7 @@
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/data/SceneInstance.h"
 #include "platform/navigation/NavMeshSurface.h"

@@ -10,7 +10,7 @@
 #include "cartbrawl/data/Buff.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/SceneData.h"
 #include "platform/data/Template.h"

@@ -10,7 +10,7 @@
 #include "cartbrawl/character/CharacterPlayerIntro.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/SceneTestContext.h"

@@ -5,7 +5,7 @@
 #include "cartbrawl/data/Buff.h"
 #include "cartbrawl/ui/BuffScreen.h"
 #include "cartbrawl/ui/CountdownUI.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/PreferenceStore.h"

@@ -4,7 +4,7 @@
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/data/Buff.h"
 #include "cartbrawl/ui/BuffScreen.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/SceneData.h"
 #include "platform/services/PreferenceStore.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/ContentValidator.h"
+#include "platform/engine/ContentValidator.h"
 #include "support/SceneTestContext.h"
 
 namespace fs = std::filesystem;

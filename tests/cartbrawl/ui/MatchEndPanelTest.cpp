@@ -5,7 +5,7 @@
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/SceneData.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/PreferenceStore.h"

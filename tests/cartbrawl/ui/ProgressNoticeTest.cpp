@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cartbrawl/ui/ProgressNotice.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/PreferenceStore.h"

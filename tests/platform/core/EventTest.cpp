@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/core/Event.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/scene/World.h"

@@ -4,11 +4,11 @@
 
 #include "DataTestTypes.h"
 #include "platform/core/DataError.h"
-#include "platform/data/ContentValidator.h"
+#include "platform/engine/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
 #include "platform/data/SceneData.h"
 #include "platform/data/Template.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/World.h"
 
 using namespace platform;

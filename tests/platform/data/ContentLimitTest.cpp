@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/ContentValidator.h"
+#include "platform/engine/ContentValidator.h"
 #include "support/SceneTestContext.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/data/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/scene/SceneObject.h"
 

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/AuthoredEvent.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/data/DataAsset.h"

@@ -4,8 +4,8 @@
 
 #include "DataTestTypes.h"
 #include "platform/core/DataError.h"
-#include "platform/data/Content.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 

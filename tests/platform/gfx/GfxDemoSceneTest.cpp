@@ -8,8 +8,8 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "platform/core/Engine.h"
-#include "platform/data/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Content.h"
 #include "platform/gfx/DrawList.h"
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"

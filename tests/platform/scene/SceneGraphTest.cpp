@@ -6,7 +6,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/scene/RecordingBehaviour.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/World.h"
 #include "support/SceneTestContext.h"
 

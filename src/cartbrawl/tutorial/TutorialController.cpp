@@ -1,0 +1,75 @@
+#include "cartbrawl/tutorial/TutorialController.h"
+
+#include <algorithm>
+
+#include "cartbrawl/core/GameController.h"
+#include "cartbrawl/product/GrabbableProduct.h"
+#include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace com::zarvo::cartbrawl::tutorial {
+
+void TutorialController::Register(platform::TypeRegistry& registry) {
+    registry.Component<TutorialController>("TutorialController")
+        .Field("m_FirstProducts", &TutorialController::m_FirstProducts)
+        .Field("m_DropAreaProducts", &TutorialController::m_DropAreaProducts)
+        .Field("m_DropArea", &TutorialController::m_DropArea);
+}
+
+void TutorialController::Start() {
+    core::GameController* controller = core::GameController::Instance();
+    if (!controller) {
+        platform::Log::Error("[TutorialController] no game controller in the scene");
+        return;
+    }
+    controller->OnGameStart.AddListener(this, &TutorialController::StartTutorial);
+    m_listening = true;
+}
+
+void TutorialController::OnDestroy() {
+    if (m_listening)
+        if (core::GameController* controller = core::GameController::Instance())
+            controller->OnGameStart.RemoveListener(this, &TutorialController::StartTutorial);
+    Unsubscribe(m_FirstProducts, &TutorialController::FirstLessonCheck);
+    Unsubscribe(m_DropAreaProducts, &TutorialController::SecondLessonCheck);
+}
+
+void TutorialController::StartTutorial() {
+    // Extra time starts the match again: the lessons are subscribed once.
+    if (m_firstLessonDone) return;
+    Unsubscribe(m_FirstProducts, &TutorialController::FirstLessonCheck);
+    for (const auto& p : m_FirstProducts)
+        if (product::GrabbableProduct* product = p.Get()) product->OnFinishDrop.Add(this, &TutorialController::FirstLessonCheck);
+}
+
+bool TutorialController::AllInDropArea(const std::vector<platform::Ref<product::GrabbableProduct>>& products) {
+    return std::all_of(products.begin(), products.end(), [](const platform::Ref<product::GrabbableProduct>& p) {
+        // A product that no longer exists can never be delivered; it does not hold the lesson up.
+        return !p || p->IsInDropArea();
+    });
+}
+
+void TutorialController::Unsubscribe(const std::vector<platform::Ref<product::GrabbableProduct>>& products,
+                                     void (TutorialController::*check)(product::GrabbableProduct*)) {
+    for (const auto& p : products)
+        if (product::GrabbableProduct* product = p.Get()) product->OnFinishDrop.Remove(this, check);
+}
+
+void TutorialController::FirstLessonCheck(product::GrabbableProduct*) {
+    if (!AllInDropArea(m_FirstProducts)) return;
+    Unsubscribe(m_FirstProducts, &TutorialController::FirstLessonCheck);
+    m_firstLessonDone = true;
+    if (platform::SceneObject* group = m_DropArea.Get()) group->SetActive(true);
+    for (const auto& p : m_DropAreaProducts)
+        if (product::GrabbableProduct* product = p.Get())
+            product->OnFinishDrop.Add(this, &TutorialController::SecondLessonCheck);
+}
+
+void TutorialController::SecondLessonCheck(product::GrabbableProduct*) {
+    if (!AllInDropArea(m_DropAreaProducts)) return;
+    Unsubscribe(m_DropAreaProducts, &TutorialController::SecondLessonCheck);
+    m_secondLessonDone = true;
+    if (core::GameController* controller = core::GameController::Instance()) controller->EndGame();
+}
+
+}  // namespace com::zarvo::cartbrawl::tutorial

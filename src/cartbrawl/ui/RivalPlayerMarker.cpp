@@ -1,0 +1,107 @@
+#include "cartbrawl/ui/RivalPlayerMarker.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cartbrawl/character/Character.h"
+#include "cartbrawl/character/CharacterPlayer.h"
+#include "cartbrawl/character/CharacterTeam.h"
+#include "cartbrawl/product/DropArea.h"
+#include "cartbrawl/product/TeamScore.h"
+#include "cartbrawl/ui/CountdownUI.h"
+#include "cartbrawl/ui/ScreenMarker.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace com::zarvo::cartbrawl::ui {
+
+void RivalPlayerMarker::Register(platform::TypeRegistry& registry) {
+    registry.Component<RivalPlayerMarker>("RivalPlayerMarker")
+        .Field("m_Marker", &RivalPlayerMarker::m_Marker)
+        .Field("m_MarkerImage", &RivalPlayerMarker::m_MarkerImage)
+        .Field("m_MarketPivot", &RivalPlayerMarker::m_MarketPivot)
+        .Field("m_Player", &RivalPlayerMarker::m_Player)
+        .Field("m_PlayerScore", &RivalPlayerMarker::m_PlayerScore)
+        .Field("m_GoldenCrown", &RivalPlayerMarker::m_GoldenCrown)
+        .Field("m_SilverCrown", &RivalPlayerMarker::m_SilverCrown)
+        .Field("m_GameCountdown", &RivalPlayerMarker::m_GameCountdown)
+        .Field("m_SecondToAppear", &RivalPlayerMarker::m_SecondToAppear);
+}
+
+character::Character* RivalPlayerMarker::Player() const {
+    if (character::Character* player = m_Player.Get()) return player;
+    for (character::Character* c : character::Character::All)
+        if (dynamic_cast<character::CharacterPlayer*>(c)) return c;
+    return nullptr;
+}
+
+character::TeamScore* RivalPlayerMarker::PlayerScore() const {
+    if (character::TeamScore* score = m_PlayerScore.Get()) return score;
+    const character::Character* player = Player();
+    const character::CharacterTeam* team = player ? player->CharacterTeam() : nullptr;
+    if (!team) return nullptr;
+    // Teams are one team per kind, as everywhere in the game.
+    for (character::TeamScore* s : character::TeamScore::All)
+        if (s->CharacterTeam() && s->CharacterTeam()->Type() == team->Type()) return s;
+    return nullptr;
+}
+
+void RivalPlayerMarker::Start() {
+    if (platform::SceneObject* marker = m_Marker.Get()) {
+        m_rect = marker->GetComponent<platform::RectTransform>();
+        marker->SetActive(false);
+    }
+    m_camera = platform::Camera::Main();
+    m_canShow = false;
+    if (CountdownUI* countdown = m_GameCountdown.Get()) {
+        countdown->OnUpdate.Add(this, &RivalPlayerMarker::ShowCheck);
+        m_listening = true;
+    }
+}
+
+void RivalPlayerMarker::OnDestroy() {
+    if (m_listening)
+        if (CountdownUI* countdown = m_GameCountdown.Get()) countdown->OnUpdate.Remove(this, &RivalPlayerMarker::ShowCheck);
+}
+
+void RivalPlayerMarker::ShowCheck(int seconds) {
+    if (seconds > m_SecondToAppear) return;
+    if (CountdownUI* countdown = m_GameCountdown.Get()) countdown->OnUpdate.Remove(this, &RivalPlayerMarker::ShowCheck);
+    m_listening = false;
+    m_canShow = true;
+}
+
+void RivalPlayerMarker::Update() {
+    if (!m_canShow) return;
+    std::vector<character::TeamScore*> ranking = character::TeamScore::All;
+    if (ranking.size() < 2) {
+        // No rival team to point at.
+        m_rivalDropArea = nullptr;
+        if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(false);
+        return;
+    }
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const character::TeamScore* a, const character::TeamScore* b) { return a->Score() > b->Score(); });
+    const character::TeamScore* own = PlayerScore();
+    const bool playerFirst = ranking[0] == own;
+    const character::TeamScore* rival = playerFirst ? ranking[1] : ranking[0];
+    if (platform::Image* image = m_MarkerImage.Get())
+        if (rival->CharacterTeam()) image->SetColor(rival->CharacterTeam()->Color());
+    m_rivalDropArea = rival->CharacterDropArea();
+    if (platform::SceneObject* crown = m_GoldenCrown.Get()) crown->SetActive(!playerFirst);
+    if (platform::SceneObject* crown = m_SilverCrown.Get()) crown->SetActive(playerFirst);
+
+    const product::DropArea* area = m_rivalDropArea.Get();
+    platform::RectTransform* rect = m_rect.Get();
+    const platform::Camera* camera = m_camera.Get();
+    const character::Character* player = Player();
+    if (!area || !rect || !camera || !player) return;
+    const ScreenMarker place = ScreenMarker::Place(*camera, area->GetTransform().Position(),
+                                                   player->GetTransform().Position(), ScreenMarker::SizeOf(*rect));
+    ScreenMarker::Apply(*rect, m_MarketPivot.Get(), place.position, place.angle);
+    if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(!place.onScreen);
+}
+
+}  // namespace com::zarvo::cartbrawl::ui

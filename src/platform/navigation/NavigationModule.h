@@ -1,7 +1,0 @@
-#pragma once
-
-namespace platform {
-class Engine;
-/// Registers this folder's types (once per process) and adds its systems to `engine`.
-void InstallNavigationModule(Engine& engine);
-}  // namespace platform

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+class TypeRegistry;
+/// Registers this folder's component and asset types.
+void RegisterUiTypes(TypeRegistry& registry);
+}  // namespace platform

@@ -1,0 +1,105 @@
+# Fails when an include crosses a layer of the source tree the wrong way.
+#   cmake -DSOURCE_DIR=<dir holding platform/ and cartbrawl/> -P CheckIncludeLayers.cmake
+#
+# The platform stands in floors; a folder includes its own floor and the floors below:
+#   0  core                     (the ground floor: includes nothing else of the platform)
+#   1  scene, data              (stand on core)
+#   2  physics, navigation, animation, render, ui, input, services, inspect
+#                               (stand on scene/data; of the engine they see only the
+#                                hooks they implement, engine/EngineSystem.h)
+#   3  engine                   (drives everything below)
+#   4  gfx                      (the window beside the engine; nothing below includes it)
+# The platform never includes the game (cartbrawl/) or the executable (app/).
+# cartbrawl/ads/core/ is the ad layer's portable core: besides its own folder it includes
+# only the platform.
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckIncludeLayers: pass -DSOURCE_DIR=<source folder>")
+endif()
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+set(FLOOR_core 0)
+set(FLOOR_scene 1)
+set(FLOOR_data 1)
+foreach(folder physics navigation animation render ui input services inspect)
+  set(FLOOR_${folder} 2)
+endforeach()
+set(FLOOR_engine 3)
+set(FLOOR_gfx 4)
+# What floor 2 may include of the engine.
+set(ENGINE_HOOKS "platform/engine/EngineSystem.h")
+
+set(violations "")
+set(checked 0)
+
+# The includes of `file`, quoted or angled, into `out`.
+function(read_includes file out)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  set(result "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*$" "\\1\\2" inc "${line}")
+    list(APPEND result "${inc}")
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# --- the platform -------------------------------------------------------------------
+file(GLOB_RECURSE platform_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp")
+foreach(rel IN LISTS platform_files)
+  math(EXPR checked "${checked} + 1")
+  if(NOT rel MATCHES "^platform/([^/]+)/")
+    list(APPEND violations "${rel}: lies outside every platform folder, so it has no floor")
+    continue()
+  endif()
+  set(from "${CMAKE_MATCH_1}")
+  if(NOT DEFINED FLOOR_${from})
+    list(APPEND violations "${rel}: folder platform/${from}/ has no floor in the layer table")
+    continue()
+  endif()
+  read_includes("${SOURCE_DIR}/${rel}" includes)
+  foreach(entry IN LISTS includes)
+    string(SUBSTRING "${entry}" 0 1 quote)
+    string(SUBSTRING "${entry}" 1 -1 inc)
+    if(inc MATCHES "^(cartbrawl|app)/")
+      list(APPEND violations "${rel} includes \"${inc}\": the platform never includes the game")
+    elseif(inc MATCHES "^platform/([^/]+)/")
+      set(to "${CMAKE_MATCH_1}")
+      if(NOT DEFINED FLOOR_${to})
+        list(APPEND violations "${rel} includes \"${inc}\": folder platform/${to}/ has no floor in the layer table")
+      elseif(FLOOR_${to} GREATER FLOOR_${from})
+        if(NOT (FLOOR_${from} EQUAL 2 AND inc IN_LIST ENGINE_HOOKS))
+          list(APPEND violations "${rel} includes \"${inc}\": ${from} (floor ${FLOOR_${from}}) may not include ${to} (floor ${FLOOR_${to}})")
+        endif()
+      endif()
+    elseif(quote STREQUAL "\"")
+      list(APPEND violations "${rel} includes \"${inc}\": a quoted include names its folder from src/ (platform/...)")
+    endif()
+  endforeach()
+endforeach()
+
+# --- the ad layer's core ---------------------------------------------------------------
+if(IS_DIRECTORY "${SOURCE_DIR}/cartbrawl/ads/core")
+  file(GLOB_RECURSE ads_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/cartbrawl/ads/core/*.h" "${SOURCE_DIR}/cartbrawl/ads/core/*.cpp")
+  foreach(rel IN LISTS ads_files)
+    math(EXPR checked "${checked} + 1")
+    read_includes("${SOURCE_DIR}/${rel}" includes)
+    foreach(entry IN LISTS includes)
+      string(SUBSTRING "${entry}" 0 1 quote)
+      string(SUBSTRING "${entry}" 1 -1 inc)
+      if(inc MATCHES "^(platform|cartbrawl/ads/core)/")
+        continue()
+      endif()
+      if(quote STREQUAL "\"" OR inc MATCHES "^(cartbrawl|app)/")
+        list(APPEND violations "${rel} includes \"${inc}\": cartbrawl/ads/core includes only the platform and itself")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
+if(violations)
+  list(LENGTH violations count)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "include layers: ${count} include(s) cross a layer the wrong way:\n  ${text}")
+endif()
+message(STATUS "include layers: ${checked} files checked, every include stays on its floor or below")
