@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/services/DataFolderLock.h"
@@ -122,4 +124,35 @@ TEST(CommandLineTable, ASecondGameOnTheSameDataFolderSaysSoAndStops) {
     const Result alone = RunGame("--headless --frames 1 --data-dir " + dir.string());
     EXPECT_EQ(alone.code, 0) << alone.err;
     std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTable, ALevelWhoseWalkableMeshCannotBeBakedDoesNotStart) {
+    // The game's content with one wall of Level 1's arena moved 5 km away: inside the world,
+    // but wider than the bake's grid may be.
+    const auto root = std::filesystem::temp_directory_path() / ("cli-bake-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(CARTBRAWL_SOURCE_CONTENT, root / "content", std::filesystem::copy_options::recursive);
+    const auto level = root / "content" / "scenes" / "Level1.json";
+    std::string text;
+    {
+        std::ifstream in(level);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string objects = "\"objects\": [";
+    const auto at = text.find(objects);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + objects.size(),
+                R"({"id": 9990, "name": "Far Wall", "parent": 4, "position": [5000, 1, 0],
+                    "components": [{"type": "BoxCollider", "m_Size": [1, 2, 1]}]},)");
+    std::ofstream(level) << text;
+    const Result r = RunGame("--headless --frames 5 --scene \"Level 1\" --content " + (root / "content").string() +
+                             " --data-dir " + (root / "data").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cartbrawl: error: scene \"Level 1\": the walkable mesh of \"Arena\" could not be baked: the "
+                         "static geometry spans"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the build settings allow at most 2048 cells across"), std::string::npos) << r.err;
+    std::filesystem::remove_all(root);
 }
