@@ -8,6 +8,7 @@
 #include "cartbrawl/core/GameController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/SceneObject.h"
 
 namespace app {
@@ -60,15 +61,24 @@ void CharacterWatch::AfterUpdate(float dt) {
             platform::Log::Error(fmt::format("[CharacterWatch] \"{}\" in \"{}\" left the world at ({:.0f}, {:.0f}, {:.0f})",
                                              c->Object().Name(), scene, p.x, p.y, p.z));
         } else {
-            if (glm::distance(p, t.anchor) > 0.25f) {
+            // Only a character that means to go somewhere can be stuck: an AI waiting at
+            // home with nothing to fetch, or lying knocked down, is not.
+            const platform::NavMeshAgent* agent = c->GetComponent<platform::NavMeshAgent>();
+            const bool heading = !agent || (agent->IsActiveAndEnabled() && !agent->IsStopped() &&
+                                            (agent->PathPending() ||
+                                             agent->RemainingDistance() > agent->StoppingDistance() + 0.5f));
+            if (glm::distance(p, t.anchor) > 0.25f || !heading) {
                 t.anchor = p;
                 t.still = 0.0f;
             } else {
                 t.still += dt;
             }
             if (t.still < m_stillSeconds) continue;
-            platform::Log::Warning(fmt::format("[CharacterWatch] \"{}\" in \"{}\" has not moved for {:.0f} s at ({:.1f}, {:.1f}, {:.1f})",
-                                               c->Object().Name(), scene, m_stillSeconds, p.x, p.y, p.z));
+            const std::string towards =
+                agent ? fmt::format(", {:.1f} m short of its destination", agent->RemainingDistance()) : std::string();
+            platform::Log::Warning(fmt::format("[CharacterWatch] \"{}\" in \"{}\" has not moved for {:.0f} s at "
+                                               "({:.1f}, {:.1f}, {:.1f}){}",
+                                               c->Object().Name(), scene, m_stillSeconds, p.x, p.y, p.z, towards));
         }
         t.reported = true;
         ++m_reports;

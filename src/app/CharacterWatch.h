@@ -16,8 +16,9 @@ class Character;
 namespace app {
 
 /// Watches every character while a match runs and logs, once per character and match, one
-/// that stands still for `stillSeconds` (stuck on something), one at a position that is not
-/// a finite number, and one that left the world's bounds. Autoplay runs install it, so a
+/// that stands still for `stillSeconds` while it means to go somewhere (the player's, or an
+/// AI whose agent has a destination it has not reached), one at a position that is not a
+/// finite number, and one that left the world's bounds. Autoplay runs install it, so a
 /// long unattended run reports what a person watching would have seen.
 class CharacterWatch : public platform::EngineSystem {
 public:
