@@ -21,8 +21,4 @@ void Setup() {
     }();
 }
 
-std::string_view AsText(const std::uint8_t* data, std::size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
-
 }  // namespace fuzz

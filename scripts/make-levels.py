@@ -98,12 +98,12 @@ LEVELS.append(dict(
     shops=[1, 2, 3],
 ))
 
-# Level 3: grocery aisles; two passive rivals of one team; long shelves north-south.
+# Level 3: grocery aisles; one passive rival, quicker than the first; long shelves north-south.
 LEVELS.append(dict(
     file="Level3", size=(22, 26), time=80, floor="mall/FloorSand", wall="mall/WallGreen",
     teams=[(1, (-7.5, -10.5)), (2, (7.5, 10.5))],
     player=(-5.0, -9.0),
-    rivals=[("rivals/Rookie", 2, (5.0, 9.0), "Pip"), ("rivals/Rookie", 2, (8.0, 7.5), "Lulu")],
+    rivals=[("rivals/Passive", 2, (5.0, 9.0), "Pip")],
     furniture=[shelf(-6.0, 1.0, 90, 10), shelf(-2.0, 1.0, 90, 10), shelf(2.0, -1.0, 90, 10), shelf(6.0, -1.0, 90, 10)],
     spawner=dict(delay=2, intervals=[2.5, 2.5, 2.0], products=PRODUCTS_FOOD,
                  boxes=[(-8.9, 0, 1.6, 8), (0, 0, 1.6, 8), (8.9, 0, 1.6, 8), (0, 9.5, 6, 2.0), (0, -9.5, 6, 2.0)]),
@@ -115,12 +115,13 @@ LEVELS.append(dict(
     shops=[4, 5, 6, 7],
 ))
 
-# Level 4: the pillar hall; three teams, one passive and one passive-aggressive rival.
+# Level 4: the pillar hall; three teams: two passive rivals and one passive-aggressive.
 LEVELS.append(dict(
     file="Level4", size=(26, 26), time=90, floor="mall/FloorStone", wall="mall/WallBlue",
     teams=[(1, (-9.5, -9.5)), (2, (9.5, -9.5)), (3, (0, 10.0))],
     player=(-7.0, -7.0),
-    rivals=[("rivals/Passive", 2, (7.0, -7.0), "Momo"), ("rivals/PassiveAggressive", 3, (0, 7.5), "Spike")],
+    rivals=[("rivals/Passive", 2, (7.0, -7.0), "Momo"), ("rivals/Rookie", 2, (9.5, -6.5), "Lulu"),
+            ("rivals/PassiveAggressive", 3, (0, 7.5), "Spike")],
     furniture=[pillar(x, z) for x in (-6, 0, 6) for z in (-4, 2, 7) if not (x == 0 and z == 7)] + [pillar(-3, 7), pillar(3, 7)],
     spawner=dict(delay=2, intervals=[2.0, 2.5], products=PRODUCTS_ALL,
                  boxes=[(-3, -1, 4, 4), (3, -1, 4, 4), (-9, 3, 3, 6), (9, 3, 3, 6)]),
@@ -137,12 +138,11 @@ LEVELS.append(dict(
     file="Level5", size=(24, 28), time=60, floor="mall/FloorMint", wall="mall/WallRose",
     teams=[(1, (-8.5, -11.5)), (2, (8.5, -11.5)), (3, (0, 11.5))],
     player=(-6.0, -9.5),
-    rivals=[("rivals/Passive", 2, (6.0, -9.5), "Bea"), ("rivals/PassiveAggressive", 3, (-2.0, 9.5), "Rook"),
-            ("rivals/Seeker", 3, (2.0, 9.5), "Goldie")],
+    rivals=[("rivals/Rookie", 2, (6.0, -9.5), "Bea"), ("rivals/Seeker", 3, (2.0, 9.5), "Goldie")],
     furniture=[checkout(x, 0, 90) for x in (-8.4, -4.2, 0.0, 4.2, 8.4)] + [shelf(-7.5, 6.5, 0, 5), shelf(7.5, 6.5, 0, 5)],
     spawner=dict(delay=1, intervals=[1.8, 2.0], products=PRODUCTS_ALL,
                  boxes=[(0, -6, 16, 4), (0, 5, 6, 4), (-8, 9, 5, 1.5), (8, 9, 5, 1.5)]),
-    special=dict(delay=18, intervals=[25], stop=True, box=(-2.1, 0, 1.2, 2)),
+    special=dict(delay=18, intervals=[25], stop=True, box=(-6.3, -3.5, 1.6, 1.6)),
     lying=[(-2.1, -1, "products/Tv"), (2.1, 1, "products/Tv"), (-6.3, 0, "products/Milk"), (6.3, 0, "products/Soda"),
            (-4, -6, "products/Cereal"), (4, -6, "products/Milk"), (0, -4, "products/Soda"), (-3, 5, "products/Cereal"),
            (3, 5, "products/Milk"), (0, 7, "products/Soda"), (-10, 3, "products/Cereal"), (10, 3, "products/Milk")],
@@ -155,7 +155,7 @@ LEVELS.append(dict(
     file="Level6", size=(28, 28), time=100, floor="mall/FloorGrey", wall="mall/WallSlate",
     teams=[(1, (-10.5, -10.5)), (2, (10.5, -10.5)), (3, (0, 11.0))],
     player=(-8.0, -8.0),
-    rivals=[("rivals/Aggressive", 2, (8.0, -8.0), "Brute"), ("rivals/Passive", 2, (10.5, -7.0), "Nib"),
+    rivals=[("rivals/Aggressive", 2, (8.0, -8.0), "Brute"), ("rivals/PassiveAggressive", 2, (10.5, -7.0), "Nib"),
             ("rivals/Seeker", 3, (-2.0, 8.5), "Goldie"), ("rivals/Passive", 3, (2.0, 8.5), "Flo")],
     furniture=[("mall/Display", 0, 0, 0, None, None), shelf(-6.5, 0, 90, 6, "mall/ShelfSteel"),
                shelf(6.5, 0, 90, 6, "mall/ShelfSteel"), shelf(0, -6.0, 0, 6, "mall/ShelfSteel"),
@@ -170,18 +170,18 @@ LEVELS.append(dict(
     shops=[5, 6, 7, 8],
 ))
 
-# Level 7: narrow aisles; four teams; aggressive and seeking rivals.
+# Level 7: narrow aisles; four teams; an aggressive rival, a seeker and its slow team-mate.
 LEVELS.append(dict(
     file="Level7", size=(30, 30), time=90, floor="mall/FloorWarm", wall="mall/WallGreen",
     teams=[(1, (-11.5, -11.5)), (2, (11.5, -11.5)), (3, (-11.5, 11.5)), (4, (11.5, 11.5))],
     player=(-9.0, -9.0),
-    rivals=[("rivals/Aggressive", 2, (9.0, -9.0), "Brute"), ("rivals/Passive", 3, (-9.0, 9.0), "Momo"),
-            ("rivals/PassiveAggressive", 3, (-11.5, 8.5), "Spike"), ("rivals/Seeker", 4, (9.0, 9.0), "Goldie")],
+    rivals=[("rivals/Aggressive", 2, (9.0, -9.0), "Brute"), ("rivals/PassiveAggressive", 3, (-9.0, 9.0), "Momo"),
+            ("rivals/Seeker", 4, (9.0, 9.0), "Goldie"), ("rivals/Rookie", 4, (11.5, 8.5), "Pip")],
     furniture=[shelf(x, z, 90, 5) for x in (-5.8, -3.2, -0.6, 2.0, 4.6) for z in (-3.5, 3.5)],
     spawner=dict(delay=2, intervals=[1.5, 2.0], products=PRODUCTS_ALL,
                  boxes=[(-4.5, 0, 1.0, 12), (-1.9, 0, 1.0, 12), (0.7, 0, 1.0, 12), (3.3, 0, 1.0, 12),
                         (-10, 0, 4, 6), (10, 0, 4, 6), (0, -11, 10, 2), (0, 11, 10, 2)]),
-    special=dict(delay=15, intervals=[25, 25], stop=True, box=(7.5, 0, 2, 2)),
+    special=dict(delay=15, intervals=[30], stop=True, box=(-8.2, 0, 1.6, 2)),
     lying=[(-4.5, -4, "products/Milk"), (-1.9, 4, "products/Cereal"), (0.7, -4, "products/Soda"), (3.3, 4, "products/Tv"),
            (-10, -2, "products/Milk"), (10, 2, "products/Soda"), (-10, 3, "products/Tv"), (10, -3, "products/Cereal"),
            (0, -11, "products/Milk"), (0, 11, "products/Cereal"), (-7.5, 0, "products/Soda"), (7.5, -5, "products/Milk")],
@@ -194,8 +194,8 @@ LEVELS.append(dict(
     file="Level8", size=(30, 34), time=120, floor="mall/FloorTerracotta", wall="mall/WallSlate",
     teams=[(1, (-11.5, -13.5)), (2, (11.5, -13.5)), (3, (0, 13.5))],
     player=(-9.0, -11.0),
-    rivals=[("rivals/Aggressive", 2, (9.0, -11.0), "Brute"), ("rivals/PassiveAggressive", 2, (11.5, -10.0), "Rook"),
-            ("rivals/Seeker", 3, (-2.0, 11.0), "Goldie"), ("rivals/Aggressive", 3, (2.0, 11.0), "Bash")],
+    rivals=[("rivals/Aggressive", 2, (9.0, -11.0), "Brute"), ("rivals/Passive", 2, (11.5, -10.0), "Rook"),
+            ("rivals/Seeker", 3, (-2.0, 11.0), "Goldie"), ("rivals/Rookie", 3, (2.0, 11.0), "Flo")],
     furniture=[table(x, z) for x in (-8, -3, 3, 8) for z in (-6, 0, 6)] +
               [("mall/Kiosk", -9.5, 11.0, 0, None, None), ("mall/Kiosk", 9.5, 11.0, 0, None, None)],
     spawner=dict(delay=2, intervals=[1.8, 2.2], products=PRODUCTS_FOOD,
@@ -213,8 +213,8 @@ LEVELS.append(dict(
     file="Level10", size=(34, 34), time=105, floor="mall/FloorConcrete", wall="mall/WallBlue",
     teams=[(1, (-13.5, -13.5)), (2, (13.5, -13.5)), (3, (-13.5, 13.5)), (4, (13.5, 13.5))],
     player=(-11.0, -11.0),
-    rivals=[("rivals/Veteran", 2, (11.0, -11.0), "Brute"), ("rivals/Passive", 2, (13.5, -10.0), "Dot"),
-            ("rivals/Aggressive", 3, (-11.0, 11.0), "Bash"), ("rivals/PassiveAggressive", 3, (-10.0, 13.5), "Spike"),
+    rivals=[("rivals/Veteran", 2, (11.0, -11.0), "Brute"), ("rivals/Aggressive", 2, (13.5, -10.0), "Dot"),
+            ("rivals/Veteran", 3, (-11.0, 11.0), "Bash"), ("rivals/PassiveAggressive", 3, (-10.0, 13.5), "Spike"),
             ("rivals/SeekerVeteran", 4, (11.0, 11.0), "Goldie"), ("rivals/PassiveAggressive", 4, (10.0, 13.5), "Rook")],
     furniture=[pallet(-8, -5, 0, 4), pallet(-2, -8, 90, 4), pallet(5, -6, 0, 5), pallet(9, 0, 90, 4),
                pallet(-9, 2, 90, 4), pallet(-3, 3, 0, 4), pallet(3, 5, 90, 4), pallet(-6, 9, 0, 4),
@@ -237,7 +237,7 @@ LEVELS.append(dict(
     rivals=[("rivals/Veteran", 2, (12.5, -12.5), "Brute"), ("rivals/SeekerVeteran", 2, (15.0, -11.5), "Goldie"),
             ("rivals/Veteran", 3, (-12.5, 12.5), "Bash"), ("rivals/PassiveAggressive", 3, (-11.5, 15.0), "Spike"),
             ("rivals/Veteran", 4, (12.5, 12.5), "Tank"), ("rivals/SeekerVeteran", 4, (11.5, 15.0), "Midas"),
-            ("rivals/Aggressive", 4, (15.0, 11.5), "Rook")],
+            ("rivals/Passive", 4, (15.0, 11.5), "Rook")],
     furniture=[fountain(0, 0), pillar(-5, -5), pillar(5, -5), pillar(-5, 5), pillar(5, 5),
                shelf(-11, 0, 90, 6), shelf(11, 0, 90, 6), shelf(0, -11, 0, 6), shelf(0, 11, 0, 6),
                checkout(-7, -11, 0), checkout(7, -11, 0), checkout(-7, 11, 0), checkout(7, 11, 0),
@@ -258,7 +258,7 @@ LEVELS.append(dict(
 BONUS = dict(
     file="LevelBonus", size=(22, 22), time=30, floor="mall/FloorGold", wall="mall/WallGold",
     teams=[(1, (0, -7.0))],
-    player=(0, -3.5),
+    player=(3.0, -5.0),
     rivals=[],
     furniture=[pillar(-9, 8), pillar(9, 8), pillar(-9, -2), pillar(9, -2)],
     spawner=dict(delay=1, intervals=[0.25], products=PRODUCTS_ALL + ["products/Tv"],
@@ -313,7 +313,8 @@ def build_level(spec, name):
                  **({"overrides": [{"component": "Camera", "m_BackgroundColor": spec["camera_bg"]}]} if "camera_bg" in spec else {})})
 
     # The arena: floor, walls and furniture baked into the walkable mesh.
-    objs.append(obj(id=ARENA, name="Arena", components=[{"type": "NavMeshSurface", "m_AgentRadius": 0.45}]))
+    # Cells of 0.225 m: two to an agent's radius, and a bake within the load budget.
+    objs.append(obj(id=ARENA, name="Arena", components=[{"type": "NavMeshSurface", "m_AgentRadius": 0.45, "m_CellSize": 0.225}]))
     objs.append(obj(id=FLOOR, name="Floor", parent=ARENA, position=[0, -0.5, 0], scale=[w, 1, d],
                     components=[{"type": "MeshRenderer", "m_Mesh": "Box", "m_Material": {"asset": "materials/" + spec["floor"]}},
                                 {"type": "BoxCollider"}]))
@@ -457,7 +458,8 @@ def surroundings(spec, w, d):
             out.append({"id": nid, "template": "mall/ShopFront", "position": [round(pos[0], 2), 0, round(pos[2], 2)],
                         "rotation": [0, yaw, 0], "scale": [round(step - 0.6, 2), 1, 1],
                         "overrides": [{"object": 3, "component": "MeshRenderer", "m_Material": colour},
-                                      {"object": 5, "component": "MeshRenderer", "m_Material": colour}]})
+                                      {"object": 5, "component": "MeshRenderer", "m_Material": colour},
+                                      {"object": 7, "component": "MeshRenderer", "m_Material": colour}]})
             nid += 1
     return out
 

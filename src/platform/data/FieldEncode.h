@@ -84,17 +84,18 @@ void Encode(T* v, Json& out) {
     else EncodeObjectReference(OwnerOf(v), out);
 }
 
-/// Whether a value of type V can be read as JSON.
-template <class V>
-concept Encodable = requires(const V& v, Json& out) { Encode(v, out); };
-
 // --- lists ------------------------------------------------------------------------------
 template <class V>
-    requires Encodable<V>
+    requires requires(const V& item, Json& out) { Encode(item, out); }
 void Encode(const std::vector<V>& v, Json& out) {
     JsonSetArray(out);
     for (const V& item : v) Encode(item, JsonAppend(out));
 }
+
+/// Whether a value of type V can be read as JSON. Defined after every overload of this
+/// file: a list's element type lies in std, where argument lookup would not find them.
+template <class V>
+concept Encodable = requires(const V& v, Json& out) { Encode(v, out); };
 
 /// Encodes any value; found through argument lookup for types of other namespaces.
 template <class V>

@@ -148,6 +148,13 @@ public:
                                  }, {}});
         return *this;
     }
+    /// ... that also reads back as JSON through `read` (write what `load` accepts).
+    Builder& Custom(std::string name, std::function<void(T&, const Json&, LoadContext&)> load,
+                    std::function<void(const T&, Json&)> read) {
+        Custom(std::move(name), std::move(load));
+        m_info.fields.back().read = [read = std::move(read)](Tracked& t, Json& out) { read(static_cast<const T&>(t), out); };
+        return *this;
+    }
 
     template <class R>
     Builder& Method(std::string name, R (T::*method)()) {

@@ -26,6 +26,9 @@ struct DrawList {
         PrimitiveShape shape;
         glm::mat4 model;
         glm::vec4 color;
+        /// Where nearer meshes hide this one, a flat silhouette of this colour is drawn over
+        /// them at its alpha; alpha 0: hidden parts stay hidden.
+        glm::vec4 occluded{0.0f};
     };
     /// A soft dark disc lying on the ground at `center`.
     struct Shadow {

@@ -208,7 +208,15 @@ struct GfxRenderer::Impl {
         batchMode = -1;
     }
 
-    void DrawMeshes(const DrawList& list, bool transparent) {
+    /// Which meshes a pass draws, and how.
+    enum class Pass {
+        Opaque,       // opaque meshes without a silhouette
+        Transparent,  // see-through meshes
+        Silhouette,   // flat silhouettes of the meshes that have one (the caller sets the depth test)
+        Silhouetted,  // the opaque meshes that have a silhouette, drawn as usual
+    };
+
+    void DrawMeshes(const DrawList& list, Pass pass) {
         lit.Use();
         const glm::mat4 vp = list.view.projection * list.view.view;
         glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
@@ -217,7 +225,9 @@ struct GfxRenderer::Impl {
         glUniform3fv(litAmbient, 1, glm::value_ptr(list.view.ambient));
         int bound = -1;
         for (const DrawList::Mesh& m : list.meshes) {
-            if ((m.color.a < 0.999f) != transparent || m.color.a <= 0.0f) continue;
+            if ((m.color.a < 0.999f) != (pass == Pass::Transparent) || m.color.a <= 0.0f) continue;
+            const bool silhouetted = m.occluded.a > 0.0f;
+            if ((pass == Pass::Opaque && silhouetted) || (pass >= Pass::Silhouette && !silhouetted)) continue;
             const GpuMesh& g = meshes[static_cast<int>(m.shape)];
             if (static_cast<int>(m.shape) != bound) {
                 glBindVertexArray(g.vao);
@@ -226,7 +236,8 @@ struct GfxRenderer::Impl {
             const glm::mat4 normal = glm::transpose(glm::inverse(m.model));
             glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(m.model));
             glUniformMatrix4fv(litNormal, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4fv(litColor, 1, glm::value_ptr(m.color));
+            const glm::vec4 color = pass == Pass::Silhouette ? glm::vec4(glm::vec3(m.occluded), std::min(m.occluded.a, 1.0f)) : m.color;
+            glUniform4fv(litColor, 1, glm::value_ptr(color));
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
             ++drawCalls;
         }
@@ -400,8 +411,18 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    // 1. Opaque lit meshes.
-    m.DrawMeshes(list, false);
+    // 1. Opaque lit meshes. A mesh with a silhouette comes after the others: where they
+    // hide it, its silhouette is blended over them; then it is drawn where it shows.
+    m.DrawMeshes(list, Impl::Pass::Opaque);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    m.DrawMeshes(list, Impl::Pass::Silhouette);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    m.DrawMeshes(list, Impl::Pass::Silhouetted);
 
     // 2. Blob shadows on the ground, then see-through meshes, sprites, labels, trails.
     glEnable(GL_BLEND);
@@ -419,7 +440,7 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
         m.Quad(p, uv, col, col);
     }
     m.Flush();
-    m.DrawMeshes(list, true);
+    m.DrawMeshes(list, Impl::Pass::Transparent);
 
     m.Begin2D(vp);
     const glm::mat4& v = list.view.view;

@@ -98,7 +98,8 @@ void SceneCollector::Collect(World& world, float dt, DrawList& out) {
             if (const Animator* a = r->Object().GetComponent<Animator>(); a && IsCharacter(*a)) continue;
             const PrimitiveShape shape = ShapeOf(r->Mesh());
             const glm::mat4 model = r->GetTransform().LocalToWorld();
-            out.meshes.push_back({shape, model, BaseColor(*r)});
+            const glm::vec4 color = BaseColor(*r);
+            out.meshes.push_back({shape, model, color, glm::vec4(glm::vec3(color), r->OccludedOpacity())});
             if (!r->CastShadow() && (shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane)) {
                 glm::vec3 lo, hi;
                 WorldBounds(shape, model, lo, hi);
@@ -177,7 +178,11 @@ void SceneCollector::CollectCharacters(World& world, float dt, DrawList& out) {
         if (body && (body->Mesh() == platform::PrimitiveMesh::Capsule || body->Mesh() == platform::PrimitiveMesh::Cylinder))
             feet = feet * glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1.0f, 0.0f));
         const glm::vec4 team = body ? BaseColor(*body) : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+        const std::size_t firstPart = out.meshes.size();
         CharacterFigure::Emit(pose, feet, team, out);
+        // One silhouette in the team colour for the whole figure.
+        if (body)
+            for (std::size_t i = firstPart; i < out.meshes.size(); ++i) out.meshes[i].occluded = glm::vec4(glm::vec3(team), body->OccludedOpacity());
 
         const glm::vec3 base = glm::vec3(feet * glm::vec4(0, 0, 0, 1));
         const float width = glm::length(glm::vec3(feet[0]));

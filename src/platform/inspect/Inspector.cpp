@@ -168,18 +168,22 @@ std::string Inspector::Get(const InspectTarget& target, std::string_view field, 
 }
 
 std::string Inspector::Set(const InspectTarget& target, std::string_view field, const Json& value) const {
+    InspectLoadContext ctx(m_registry, m_world, m_contentDir);
     if (target.object && target.component.empty() && !target.asset && !target.staticType)
-        return ObjectValues::Set(*target.object, field, value);
+        return ObjectValues::Set(*target.object, field, value, ctx);
     Resolved r;
     if (std::string error = Resolve(target, r); !error.empty()) return error;
     const std::string name = r.label + "." + std::string(field);
-    InspectLoadContext ctx(m_registry, m_world, m_contentDir);
+    const FieldInfo* f = r.self ? r.type->FindField(field) : nullptr;
+    // A value refused half-way (a list with one bad element) must not leave the field half
+    // written: what it held goes back.
+    Json before;
+    if (f && f->read) f->read(*AsTracked(r.self), before);
     try {
-        if (r.self)
-            if (const FieldInfo* f = r.type->FindField(field)) {
-                f->load(*AsTracked(r.self), value, ctx);
-                return {};
-            }
+        if (f) {
+            f->load(*AsTracked(r.self), value, ctx);
+            return {};
+        }
         if (const PropertyInfo* p = r.type->FindProperty(field)) {
             if (!p->write) return name + " is read-only";
             p->write(AsTracked(r.self), value, ctx);
@@ -191,7 +195,15 @@ std::string Inspector::Set(const InspectTarget& target, std::string_view field, 
             return {};
         }
     } catch (const DataError& e) {
-        return name + ": " + e.what();
+        if (f && f->read) {
+            try {
+                f->load(*AsTracked(r.self), before, ctx);
+            } catch (const DataError&) {
+                // What it read back it can load; should it not, the error below still says why.
+            }
+        }
+        const std::string message = e.what();
+        return name + (message.front() == '[' ? "" : ": ") + message;
     }
     return r.label + " has no field or property " + Quoted(field);
 }

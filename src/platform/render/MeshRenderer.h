@@ -10,15 +10,18 @@ namespace platform {
 enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 
 /// A primitive shape drawn with its material's "_BaseColor". `m_CastShadow` puts a soft
-/// blob shadow on the floor below it.
+/// blob shadow on the floor below it. `m_OccludedOpacity` (0..1) draws the parts that other
+/// meshes hide as a see-through silhouette of that strength (0: hidden parts stay hidden).
 class MeshRenderer : public Renderer {
 public:
     PrimitiveMesh m_Mesh = PrimitiveMesh::Box;
     bool m_CastShadow = false;
+    float m_OccludedOpacity = 0.0f;
 
     PrimitiveMesh Mesh() const { return m_Mesh; }
     void SetMesh(PrimitiveMesh mesh) { m_Mesh = mesh; }
     bool CastShadow() const { return m_CastShadow; }
+    float OccludedOpacity() const { return m_OccludedOpacity; }
 };
 
 }  // namespace platform

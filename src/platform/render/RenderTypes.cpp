@@ -48,7 +48,8 @@ void RegisterRenderTypes(TypeRegistry& registry) {
                {"Cone", PrimitiveMesh::Cone},
                {"Plane", PrimitiveMesh::Plane},
                {"Quad", PrimitiveMesh::Quad}})
-        .Field("m_CastShadow", &MeshRenderer::m_CastShadow);
+        .Field("m_CastShadow", &MeshRenderer::m_CastShadow)
+        .Field("m_OccludedOpacity", &MeshRenderer::m_OccludedOpacity);
     registry.Component<SpriteRenderer>("SpriteRenderer")
         .Base<Renderer>()
         .Field("m_Sprite", &SpriteRenderer::m_Sprite)
