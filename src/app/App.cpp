@@ -117,9 +117,6 @@ int Run(const CommandLine& options) {
             Error(lockError);
             return 1;
         }
-        // Reminders that came due while the game was closed are delivered before the
-        // start-up replaces them.
-        platform::NotificationService::Open(*dataDir);
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());
@@ -148,6 +145,9 @@ int Run(const CommandLine& options) {
             wallClock.emplace();
             wallClock->Set(*options.clock);
         }
+        // Reminders that came due while the game was closed are delivered (on the clock just
+        // set) before the start-up replaces them.
+        platform::NotificationService::Open(*dataDir);
         const platform::SceneSource& scenes = *engine.GetSceneSource();
         if (scenes.Count() == 0) {
             Error("project.json lists no scenes");
