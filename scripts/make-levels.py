@@ -170,13 +170,13 @@ LEVELS.append(dict(
     shops=[5, 6, 7, 8],
 ))
 
-# Level 7: narrow aisles; four teams; aggressive and seeking rivals.
+# Level 7: narrow aisles; four teams; an aggressive rival, a seeker and its slow team-mate.
 LEVELS.append(dict(
     file="Level7", size=(30, 30), time=90, floor="mall/FloorWarm", wall="mall/WallGreen",
     teams=[(1, (-11.5, -11.5)), (2, (11.5, -11.5)), (3, (-11.5, 11.5)), (4, (11.5, 11.5))],
     player=(-9.0, -9.0),
     rivals=[("rivals/Aggressive", 2, (9.0, -9.0), "Brute"), ("rivals/PassiveAggressive", 3, (-9.0, 9.0), "Momo"),
-            ("rivals/Seeker", 4, (9.0, 9.0), "Goldie")],
+            ("rivals/Seeker", 4, (9.0, 9.0), "Goldie"), ("rivals/Rookie", 4, (11.5, 8.5), "Pip")],
     furniture=[shelf(x, z, 90, 5) for x in (-5.8, -3.2, -0.6, 2.0, 4.6) for z in (-3.5, 3.5)],
     spawner=dict(delay=2, intervals=[1.5, 2.0], products=PRODUCTS_ALL,
                  boxes=[(-4.5, 0, 1.0, 12), (-1.9, 0, 1.0, 12), (0.7, 0, 1.0, 12), (3.3, 0, 1.0, 12),
@@ -194,8 +194,8 @@ LEVELS.append(dict(
     file="Level8", size=(30, 34), time=120, floor="mall/FloorTerracotta", wall="mall/WallSlate",
     teams=[(1, (-11.5, -13.5)), (2, (11.5, -13.5)), (3, (0, 13.5))],
     player=(-9.0, -11.0),
-    rivals=[("rivals/Aggressive", 2, (9.0, -11.0), "Brute"), ("rivals/PassiveAggressive", 2, (11.5, -10.0), "Rook"),
-            ("rivals/Seeker", 3, (-2.0, 11.0), "Goldie"), ("rivals/Passive", 3, (2.0, 11.0), "Flo")],
+    rivals=[("rivals/Aggressive", 2, (9.0, -11.0), "Brute"), ("rivals/Passive", 2, (11.5, -10.0), "Rook"),
+            ("rivals/Seeker", 3, (-2.0, 11.0), "Goldie"), ("rivals/Rookie", 3, (2.0, 11.0), "Flo")],
     furniture=[table(x, z) for x in (-8, -3, 3, 8) for z in (-6, 0, 6)] +
               [("mall/Kiosk", -9.5, 11.0, 0, None, None), ("mall/Kiosk", 9.5, 11.0, 0, None, None)],
     spawner=dict(delay=2, intervals=[1.8, 2.2], products=PRODUCTS_FOOD,
@@ -214,7 +214,7 @@ LEVELS.append(dict(
     teams=[(1, (-13.5, -13.5)), (2, (13.5, -13.5)), (3, (-13.5, 13.5)), (4, (13.5, 13.5))],
     player=(-11.0, -11.0),
     rivals=[("rivals/Veteran", 2, (11.0, -11.0), "Brute"), ("rivals/Aggressive", 2, (13.5, -10.0), "Dot"),
-            ("rivals/Aggressive", 3, (-11.0, 11.0), "Bash"), ("rivals/PassiveAggressive", 3, (-10.0, 13.5), "Spike"),
+            ("rivals/Veteran", 3, (-11.0, 11.0), "Bash"), ("rivals/PassiveAggressive", 3, (-10.0, 13.5), "Spike"),
             ("rivals/SeekerVeteran", 4, (11.0, 11.0), "Goldie"), ("rivals/PassiveAggressive", 4, (10.0, 13.5), "Rook")],
     furniture=[pallet(-8, -5, 0, 4), pallet(-2, -8, 90, 4), pallet(5, -6, 0, 5), pallet(9, 0, 90, 4),
                pallet(-9, 2, 90, 4), pallet(-3, 3, 0, 4), pallet(3, 5, 90, 4), pallet(-6, 9, 0, 4),
@@ -258,7 +258,7 @@ LEVELS.append(dict(
 BONUS = dict(
     file="LevelBonus", size=(22, 22), time=30, floor="mall/FloorGold", wall="mall/WallGold",
     teams=[(1, (0, -7.0))],
-    player=(0, -3.5),
+    player=(3.0, -5.0),
     rivals=[],
     furniture=[pillar(-9, 8), pillar(9, 8), pillar(-9, -2), pillar(9, -2)],
     spawner=dict(delay=1, intervals=[0.25], products=PRODUCTS_ALL + ["products/Tv"],
@@ -458,7 +458,8 @@ def surroundings(spec, w, d):
             out.append({"id": nid, "template": "mall/ShopFront", "position": [round(pos[0], 2), 0, round(pos[2], 2)],
                         "rotation": [0, yaw, 0], "scale": [round(step - 0.6, 2), 1, 1],
                         "overrides": [{"object": 3, "component": "MeshRenderer", "m_Material": colour},
-                                      {"object": 5, "component": "MeshRenderer", "m_Material": colour}]})
+                                      {"object": 5, "component": "MeshRenderer", "m_Material": colour},
+                                      {"object": 7, "component": "MeshRenderer", "m_Material": colour}]})
             nid += 1
     return out
 

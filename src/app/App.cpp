@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AdNetworkSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/DriverClock.h"
+#include "app/FrameClock.h"
 #include "app/ContentFolder.h"
 #include "app/DriverRun.h"
 #include "app/WindowedRun.h"
@@ -12,6 +15,7 @@
 #include "platform/engine/Platform.h"
 #include "platform/core/DataError.h"
 #include "platform/engine/Engine.h"
+#include "platform/core/LocalTime.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentValidator.h"
@@ -101,6 +105,25 @@ int Run(const CommandLine& options) {
         com::zarvo::cartbrawl::InstallGame(engine);
         if (options.seed) platform::Random::Seed(*options.seed);
         platform::LoadContent(engine, content.dir);
+        if (options.development) {
+            platform::ProjectSettings settings = engine.Settings();
+            settings.developmentBuild = true;
+            engine.SetSettings(std::move(settings));
+        }
+        // A person closes the ads in a window; the bot, the driver and headless runs do not wait for one.
+        if (std::string error = AdNetworkSetup::Install(options, !options.headless && !options.autoplay && !options.driver);
+            !error.empty()) {
+            Error(error);
+            return 1;
+        }
+        const auto clockStart = options.clock ? platform::LocalTime::ParseIso(*options.clock) : std::nullopt;
+        std::optional<DriverClock> wallClock;
+        if (options.headless && !options.driver) {
+            engine.AddSystem(std::make_unique<FrameClock>(clockStart.value_or(std::chrono::system_clock::now())));
+        } else if (clockStart && !options.driver) {
+            wallClock.emplace();
+            wallClock->Set(*options.clock);
+        }
         const platform::SceneSource& scenes = *engine.GetSceneSource();
         if (scenes.Count() == 0) {
             Error("project.json lists no scenes");

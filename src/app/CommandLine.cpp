@@ -3,6 +3,9 @@
 #include <charconv>
 #include <fmt/format.h>
 
+#include "platform/core/LocalTime.h"
+#include "platform/services/SimulatedAdSettings.h"
+
 namespace app {
 namespace {
 template <class T>
@@ -30,7 +33,11 @@ std::string CommandLine::Usage() {
            "  --autoplay          a bot plays the player's character\n"
            "  --matches N         with --autoplay: play N matches, then exit\n"
            "  --notifications     print the scheduled and delivered notifications and exit\n"
-           "  --driver            answer JSON commands on standard input, one per line (see docs/driver.md)\n";
+           "  --driver            answer JSON commands on standard input, one per line (see docs/driver.md)\n"
+           "  --ads K=V,...       local ad network: init_delay, fill, latency, error, interstitial_length,\n"
+           "                      close_after, rewarded_length, autoclose, drop_close (e.g. fill=0,init_delay=2)\n"
+           "  --clock TIME        start the local clock at this local time (2026-12-24T21:30:00)\n"
+           "  --development       run as a development build (test ads)\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
@@ -72,6 +79,18 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--autoplay") autoplay = true;
         else if (a == "--notifications") notifications = true;
         else if (a == "--driver") driver = true;
+        else if (a == "--development") development = true;
+        else if (a == "--ads") {
+            err = text(ads);
+            if (err.empty()) {
+                platform::SimulatedAdSettings probe;
+                if (std::string bad = probe.Apply(*ads); !bad.empty()) err = "--ads: " + bad;
+            }
+        } else if (a == "--clock") {
+            err = text(clock);
+            if (err.empty() && !platform::LocalTime::ParseIso(*clock))
+                err = fmt::format("--clock: \"{}\" is not a local date and time like 2026-12-24T21:30:00", *clock);
+        }
         else if (a == "--matches") err = number(matches, "a whole number of matches (1 or more)", 1);
         else err = fmt::format("unknown option \"{}\" (see --help)", a);
         if (!err.empty()) return err;

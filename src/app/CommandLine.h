@@ -23,6 +23,12 @@ struct CommandLine {
     std::optional<int> matches;
     bool notifications = false;
     bool driver = false;
+    /// Local ad network settings, "KEY=VALUE,..." (checked while parsing).
+    std::optional<std::string> ads;
+    /// The local clock starts at this local time ("2026-12-24T21:30:00").
+    std::optional<std::string> clock;
+    /// A development build (test ads), whatever project.json says.
+    bool development = false;
 
     /// Empty on success, else one line saying what is wrong.
     std::string Parse(const std::vector<std::string>& args);

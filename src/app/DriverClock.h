@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <optional>
 #include <string>
 
 namespace app {
@@ -15,14 +14,12 @@ public:
     DriverClock(const DriverClock&) = delete;
     DriverClock& operator=(const DriverClock&) = delete;
 
-    /// "2026-12-25T09:30:00" (local time, ISO 8601).
+    /// "2026-12-25T09:30:00+01:00" (local time and its offset from UTC, ISO 8601).
     std::string LocalText() const;
-    /// Moves the clock so it reads this local time now; false when the text is not a
-    /// local date and time "YYYY-MM-DDTHH:MM:SS".
-    bool Set(const std::string& isoLocal);
+    /// Moves the clock so it reads this time now; false when the text is not
+    /// "YYYY-MM-DDTHH:MM:SS" (local), optionally followed by "Z" or "+HH:MM".
+    bool Set(const std::string& iso);
     void Advance(double seconds);
-
-    static std::optional<std::chrono::system_clock::time_point> ParseLocal(const std::string& isoLocal);
 
 private:
     std::chrono::system_clock::duration m_offset{0};

@@ -268,7 +268,9 @@ std::unique_ptr<DriverTask> DriverCommands::Clock(const DriverRequest& r, json& 
     r.Allow({"set", "advance_seconds"});
     if (r.Has("set") && r.Has("advance_seconds")) r.Fail("give \"set\" or \"advance_seconds\", not both");
     if (auto set = r.String("set"))
-        if (!m_ctx.clock.Set(*set)) r.Fail("\"set\" must be a local date and time \"YYYY-MM-DDTHH:MM:SS\", got \"" + *set + "\"");
+        if (!m_ctx.clock.Set(*set))
+            r.Fail("\"set\" must be an ISO 8601 time \"YYYY-MM-DDTHH:MM:SS\" (local, or with \"Z\" or \"+HH:MM\"), got \"" +
+                   *set + "\"");
     if (auto advance = r.Number("advance_seconds")) m_ctx.clock.Advance(*advance);
     reply["local"] = m_ctx.clock.LocalText();
     return nullptr;

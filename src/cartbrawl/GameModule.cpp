@@ -1,5 +1,6 @@
 #include "cartbrawl/GameModule.h"
 
+#include "cartbrawl/ads/AdsTypes.h"
 #include "cartbrawl/camera/CameraTypes.h"
 #include "cartbrawl/character/CharacterTypes.h"
 #include "cartbrawl/character/ai/CharacterAiTypes.h"
@@ -32,6 +33,7 @@ void InstallGame(platform::Engine& engine) {
         com::zarvo::cartbrawl::utils::RegisterUtilsTypes(registry);
         com::zarvo::cartbrawl::services::RegisterServicesTypes(registry);
         com::zarvo::cartbrawl::tutorial::RegisterTutorialTypes(registry);
+        com::zarvo::ads::RegisterAdsTypes(registry);
     }
 }
 

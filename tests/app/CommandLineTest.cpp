@@ -35,7 +35,8 @@ TEST(CommandLine, BadOptionsGetOneClearLineAndExitCodeTwo) {
     };
     for (const Case c : {Case{"--bogus", "unknown option \"--bogus\""}, Case{"--frames", "--frames needs a value"},
                          Case{"--frames ten", "\"ten\" is not"}, Case{"--frames 0", "\"0\" is not"},
-                         Case{"--seed -3", "\"-3\" is not"}, Case{"--screenshot x.png", "--screenshot needs --frame N"}}) {
+                         Case{"--seed -3", "\"-3\" is not"}, Case{"--screenshot x.png", "--screenshot needs --frame N"},
+                         Case{"--driver --autoplay", "--driver cannot go with --autoplay or --screenshot"}}) {
         SCOPED_TRACE(c.args);
         const Result r = RunCartbrawl(c.args);
         EXPECT_EQ(r.code, 2);
@@ -48,7 +49,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const Result r = RunCartbrawl("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--content", "--validate", "--list-scenes",
-                               "--scene", "--screenshot", "--frame", "--autoplay", "--matches"})
+                               "--scene", "--screenshot", "--frame", "--autoplay", "--matches", "--driver"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

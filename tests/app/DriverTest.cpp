@@ -101,7 +101,8 @@ TEST(Driver, RefusesEachBadLineWithOneLineSayingWhatWasWrongAndGoesOn) {
         {"{\"cmd\": \"press\", \"x\": 1}", "press: needs \"x\" and \"y\" (screen pixels)"},
         {"{\"cmd\": \"log\", \"since\": 1.5}", "log: \"since\" must be a whole number, got 1.5"},
         {"{\"cmd\": \"clock\", \"set\": \"tomorrow\"}",
-         "clock: \"set\" must be a local date and time \"YYYY-MM-DDTHH:MM:SS\", got \"tomorrow\""},
+         "clock: \"set\" must be an ISO 8601 time \"YYYY-MM-DDTHH:MM:SS\" (local, or with \"Z\" or \"+HH:MM\"), got "
+         "\"tomorrow\""},
         {"{\"cmd\": \"app\"}", "app: give \"pause\": true or \"resume\": true"},
         {"{\"cmd\": \"app\", \"pause\": false}", "app: \"pause\" and \"resume\" take true"},
         {"{\"cmd\": \"ads\"}", "ads: no ad network in this build"},
@@ -155,6 +156,7 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
     EXPECT_EQ(started["reached"], true);
     EXPECT_NEAR(started["time"].get<double>(), 3.1, 0.2);
     const json player = One(c, {{"cmd", "find"}, {"component", "CharacterPlayer"}});
+    EXPECT_EQ(send({{"cmd", "get"}, {"object", "Camera Rig"}, {"component", "CameraFollow"}, {"field", "HasGameStarted"}})["value"], true);
     EXPECT_EQ(send({{"cmd", "get"}, {"object", player["id"]}, {"component", "CharacterIOInput"}, {"field", "enabled"}})["value"], true);
     const json grabber = send({{"cmd", "get"}, {"object", player["id"]}, {"component", "Character"}, {"field", "m_ProductGrabber"}})["value"];
     EXPECT_TRUE(grabber.is_object()) << grabber.dump();
@@ -178,7 +180,12 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
         EXPECT_TRUE(nearest.is_object()) << "no loose product";
         if (!nearest.is_object()) break;
         const double seconds = std::min(3.0, best / speed + 0.3);
+        const json from = send({{"cmd", "get"}, {"object", player["id"]}, {"field", "screen_point"}})["value"];
         send({{"cmd", "drag"}, {"from", player["id"]}, {"to", nearest["id"]}, {"seconds", seconds}});
+        // The input took the press where the drag began.
+        const json anchor = send({{"cmd", "get"}, {"object", player["id"]}, {"component", "CharacterIOInput"}, {"field", "LastTouchPosition"}})["value"];
+        EXPECT_NEAR(anchor[0].get<double>(), from[0].get<double>(), 1e-3);
+        EXPECT_NEAR(anchor[1].get<double>(), from[1].get<double>(), 1e-3);
         carried = send({{"cmd", "get"}, {"object", grabber["object"]}, {"component", "ProductGrabber"}, {"field", "ProductsCarryingCount"}})["value"];
     }
     EXPECT_GE(carried, 1) << "the character never took a product";
@@ -206,6 +213,12 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
     EXPECT_EQ(send({{"cmd", "get"}, {"object", title["object"]}, {"field", "text"}})["value"], "TIME'S UP");
     const int finalScore = send({{"cmd", "get"}, {"object", home["object"]}, {"component", "TeamScore"}, {"field", "Score"}})["value"];
     EXPECT_EQ(send({{"cmd", "get"}, {"object", score["object"]}, {"field", "text"}})["value"], "$ " + std::to_string(finalScore));
+    // Where the character and every product are at the end (spawns are random, so this
+    // differs between seeds).
+    send({{"cmd", "get"}, {"object", player["id"]}, {"field", "position"}});
+    const json products = send({{"cmd", "find"}, {"component", "GrabbableProduct"}})["objects"];
+    EXPECT_FALSE(products.empty());
+    for (const json& product : products) send({{"cmd", "get"}, {"object", product["id"]}, {"field", "position"}});
     // The match clock ran out and went away.
     EXPECT_EQ(send({{"cmd", "get"}, {"object", gameCountdown["id"]}, {"field", "active_in_hierarchy"}})["value"], false);
     std::vector<std::string> trailing;
@@ -224,6 +237,8 @@ TEST(Driver, AHeadlessSessionWithTheSameSeedReplaysWithTheSameReplies) {
     const std::vector<std::string> second = PlayLevel1(11);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "reply " << i;
+    // The seed matters: another one plays another match.
+    EXPECT_NE(PlayLevel1(12), first);
 }
 
 }  // namespace
@@ -317,8 +332,11 @@ TEST(Driver, StepsUntilALogLineOrTheLimitAndListsTheLogAfterASequenceNumber) {
     EXPECT_EQ(started["reached"], true);
     const json all = Ok(c, {{"cmd", "log"}});
     ASSERT_GE(all["lines"].size(), 1u);
-    const json& first = all["lines"][0];
-    EXPECT_EQ(first["seq"], 1);
+    EXPECT_EQ(all["lines"][0]["seq"], 1);
+    // The ad units write their start-up lines too: the match's start is the line that ends the wait.
+    std::size_t at = 0;
+    while (at + 1 < all["lines"].size() && all["lines"][at]["text"].get<std::string>().find("GameStart") == std::string::npos) ++at;
+    const json& first = all["lines"][at];
     EXPECT_EQ(first["level"], "info");
     EXPECT_EQ(first["frame"], started["frame"]);  // the wait stopped in the frame that wrote it
     EXPECT_DOUBLE_EQ(first["time"].get<double>(), started["time"].get<double>());

@@ -7,6 +7,7 @@ namespace com::zarvo::camera {
 
 void RegisterCameraTypes(platform::TypeRegistry& registry) {
     registry.Component<CameraFollow>("CameraFollow")
+        .Property("HasGameStarted", &CameraFollow::HasGameStarted)
         .Field("m_Target", &CameraFollow::m_Target)
         .Field("m_Speed", &CameraFollow::m_Speed)
         .Method("GameStarting", &CameraFollow::GameStarting);

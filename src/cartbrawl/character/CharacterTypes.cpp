@@ -89,6 +89,7 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
         .Field("m_ProductColor", &CharacterTeam::m_ProductColor);
 
     registry.Component<Character>("Character")
+        .Property("LastGrabCheckTime", &Character::LastGrabCheckTime)
         .Field("m_CharacterTeam", &Character::m_CharacterTeam)
         .Field("m_DropArea", &Character::m_DropArea)
         .Field("m_ProductGrabber", &Character::m_ProductGrabber)

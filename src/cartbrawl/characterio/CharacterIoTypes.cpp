@@ -21,7 +21,9 @@ void RegisterCharacterIoTypes(platform::TypeRegistry& registry) {
         .Property("MaxSpeed", &CharacterIOMovement::MaxSpeed, &CharacterIOMovement::SetMaxSpeed)
         .Property("MoveDirection", &CharacterIOMovement::MoveDirection)
         .Property("CanMove", &CharacterIOMovement::CanMove, &CharacterIOMovement::SetCanMove);
-    registry.Component<CharacterIOInput>("CharacterIOInput").Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
+    registry.Component<CharacterIOInput>("CharacterIOInput")
+        .Property("TimeTapDown", &CharacterIOInput::TimeTapDown)
+        .Property("LastTouchPosition", &CharacterIOInput::LastTouchPosition).Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
 }
 
 }  // namespace com::zarvo::characterio

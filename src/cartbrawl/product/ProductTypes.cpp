@@ -65,6 +65,7 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
         .Property("DropTime", &GrabbableProduct::DropTime);
 
     registry.Component<ProductGrabber>("ProductGrabber")
+        .Property("LastGrabCheckTime", &ProductGrabber::LastGrabCheckTime)
         .Field("m_Parameters", &ProductGrabber::m_Parameters)
         .Field("m_ItensHolder", &ProductGrabber::m_ItensHolder)
         .Field("m_PushBehaviour", &ProductGrabber::m_PushBehaviour)
@@ -82,6 +83,7 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
         .Field("m_Speed", &ProductPileAnimation::m_Speed);
 
     registry.Component<MoneyPile>("MoneyPile")
+        .Property("IsFull", &MoneyPile::IsFull)
         .Field("m_Moneys", &MoneyPile::m_Moneys)
         .Method("AddMoney", &MoneyPile::AddMoney);
     registry.Component<DropArea>("DropArea")

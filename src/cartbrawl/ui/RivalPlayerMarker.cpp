@@ -19,6 +19,7 @@ namespace com::zarvo::cartbrawl::ui {
 
 void RivalPlayerMarker::Register(platform::TypeRegistry& registry) {
     registry.Component<RivalPlayerMarker>("RivalPlayerMarker")
+        .Property("CanShow", &RivalPlayerMarker::CanShow)
         .Field("m_Marker", &RivalPlayerMarker::m_Marker)
         .Field("m_MarkerImage", &RivalPlayerMarker::m_MarkerImage)
         .Field("m_MarketPivot", &RivalPlayerMarker::m_MarketPivot)

@@ -25,6 +25,8 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
         .Method("PauseCountdown", &CountdownUI::PauseCountdown)
         .Method("ResumeCountdown", &CountdownUI::ResumeCountdown);
     registry.Component<CountdownUIModifier>("CountdownUIModifier")
+        .Property("OriginalScale", &CountdownUIModifier::OriginalScale)
+        .Property("FirstTimeEnable", &CountdownUIModifier::FirstTimeEnable)
         .Field("m_Number", &CountdownUIModifier::m_Number)
         .Field("m_SecondsToTrigger", &CountdownUIModifier::m_SecondsToTrigger)
         .Field("m_NewScale", &CountdownUIModifier::m_NewScale)

@@ -6,6 +6,7 @@
 #include "cartbrawl/utils/MimicRotation.h"
 #include "cartbrawl/utils/MovePosition.h"
 #include "cartbrawl/utils/PositionColorAnimator.h"
+#include "cartbrawl/utils/RewardedVideoButton.h"
 #include "cartbrawl/utils/SequenceHost.h"
 #include "cartbrawl/utils/SetShaderProperty.h"
 #include "platform/data/TypeRegistry.h"
@@ -21,6 +22,7 @@ void RegisterUtilsTypes(platform::TypeRegistry& registry) {
     AlwaysFaceCamera::Register(registry);
     ::LoopRotationSinusoid::Register(registry);
     ::SetShaderProperty::Register(registry);
+    RewardedVideoButton::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::utils

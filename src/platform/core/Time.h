@@ -11,6 +11,8 @@ public:
     static float deltaTime() { return s_deltaTime; }
     static float fixedDeltaTime() { return s_fixedDeltaTime; }
     static int frameCount() { return s_frameCount; }
+    /// The frame's real time, which runs on while the application is paused.
+    static float unscaledDeltaTime() { return s_unscaledDeltaTime; }
 
 private:
     friend class Engine;
@@ -18,6 +20,7 @@ private:
     static inline float s_deltaTime = 0.0f;
     static inline float s_fixedDeltaTime = 0.02f;
     static inline int s_frameCount = 0;
+    static inline float s_unscaledDeltaTime = 0.0f;
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/data/FieldEncode.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -27,7 +27,9 @@ void EncodeUnsigned(unsigned long long v, Json& out) { out = v; }
 void Encode(float v, Json& out) {
     // The shortest text that reads back as this float, so 0.1f is 0.1 and not 0.100000001.
     const std::string text = fmt::format("{}", v);
-    out = std::strtod(text.c_str(), nullptr);
+    double shortest = v;
+    std::from_chars(text.data(), text.data() + text.size(), shortest);  // never the locale's decimal point
+    out = shortest;
 }
 void Encode(double v, Json& out) { out = v; }
 void Encode(const std::string& v, Json& out) { out = v; }

@@ -81,9 +81,13 @@ void Engine::Frame(float dt) {
     Time::s_frameCount = m_frame;
     m_sequences.BeginFrame(static_cast<std::uint64_t>(m_frame));
 
+    dt = std::clamp(dt, 0.0f, kMaxFrameDelta);
+    Time::s_unscaledDeltaTime = dt;
+    for (auto& s : m_systems) s->BeginFrame(dt);
+
     ProcessSceneLoad();
 
-    dt = std::clamp(dt, 0.0f, kMaxFrameDelta);
+    if (m_applicationPaused) dt = 0.0f;
     m_time += dt;
     m_world.SetGameTime(m_time);
     Time::s_time = m_time;
@@ -119,6 +123,9 @@ void Engine::Frame(float dt) {
     m_world.FlushDestroyed();
 }
 
-void Engine::SetApplicationPaused(bool paused) { m_world.SendApplicationPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+    m_applicationPaused = paused;
+    m_world.SendApplicationPause(paused);
+}
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
 // The frame, in order (`Engine::Frame(dt)`):
+//  0. Systems' `BeginFrame` (outside services deliver their notifications).
 //  1. A scene load asked for in the last frame happens: objects without keep-alive are
 //     destroyed, the new scene is created and awakened, systems hear `OnSceneLoaded`;
 //     after the engine's first scene the static creators run once.
-//  2. Game time advances by dt, clamped to [0, 1/3] s.
+//  2. Game time advances by dt, clamped to [0, 1/3] s; while the application is paused it
+//     holds (dt reads 0, no physics step runs) and only `Time::unscaledDeltaTime` runs.
 //  3. Physics steps at the fixed rate until caught up; each step: `FixedUpdate`, the
 //     systems' `PhysicsStep` (simulation, trigger and collision messages), then sequences
 //     waiting for the physics step. During a step `Time` reads the step's time.
@@ -63,8 +65,11 @@ public:
     const std::string& ActiveSceneName() const { return m_activeSceneName; }
     int ActiveSceneIndex() const { return m_activeSceneIndex; }
 
-    /// The application went to the background (true) or came back (false).
+    /// The application went to the background (true) or came back (false). Components hear
+    /// `OnApplicationPause` at each call; while paused, frames keep running (the
+    /// interface, sequences waiting on frames) but game time holds.
     void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return m_applicationPaused; }
 
     int FrameCount() const { return m_frame; }
     double GameTime() const { return m_time; }
@@ -79,6 +84,7 @@ private:
     int m_activeSceneIndex = -1;
     std::string m_activeSceneName;
     bool m_creatorsRan = false;
+    bool m_applicationPaused = false;
     double m_time = 0.0;
     double m_fixedTime = 0.0;
     int m_frame = 0;

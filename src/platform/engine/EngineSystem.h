@@ -7,6 +7,10 @@ namespace platform {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    /// First thing of every frame, between the last frame and this one (outside services
+    /// deliver their notifications here). `realDt` is the frame's time even while the
+    /// application is paused and game time holds.
+    virtual void BeginFrame(float realDt) { (void)realDt; }
     /// After a scene's objects were created and awakened (the navmesh bakes here).
     virtual void OnSceneLoaded() {}
     /// Once per physics step, after every FixedUpdate: simulate, then deliver messages.

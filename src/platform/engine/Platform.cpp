@@ -12,6 +12,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/services/AdNetworkPump.h"
+#include "platform/services/ServicesTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -26,7 +28,10 @@ void InstallPlatform(Engine& engine) {
         RegisterNavigationTypes(registry);
         RegisterRenderTypes(registry);
         RegisterUiTypes(registry);
+        RegisterServicesTypes(registry);
     }
+    // Outside services first: their notifications arrive before anything else of a frame.
+    engine.AddSystem(std::make_unique<AdNetworkPump>([&engine](bool paused) { engine.SetApplicationPaused(paused); }));
     engine.AddSystem(std::make_unique<InputSystem>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     engine.AddSystem(std::make_unique<AnimationSystem>(engine.GetWorld()));

@@ -168,12 +168,12 @@ std::string Inspector::Get(const InspectTarget& target, std::string_view field, 
 }
 
 std::string Inspector::Set(const InspectTarget& target, std::string_view field, const Json& value) const {
+    InspectLoadContext ctx(m_registry, m_world, m_contentDir);
     if (target.object && target.component.empty() && !target.asset && !target.staticType)
-        return ObjectValues::Set(*target.object, field, value);
+        return ObjectValues::Set(*target.object, field, value, ctx);
     Resolved r;
     if (std::string error = Resolve(target, r); !error.empty()) return error;
     const std::string name = r.label + "." + std::string(field);
-    InspectLoadContext ctx(m_registry, m_world, m_contentDir);
     const FieldInfo* f = r.self ? r.type->FindField(field) : nullptr;
     // A value refused half-way (a list with one bad element) must not leave the field half
     // written: what it held goes back.

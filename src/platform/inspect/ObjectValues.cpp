@@ -18,22 +18,8 @@ namespace platform {
 namespace {
 
 /// Decodes with the field decoders; their failures come back as text.
-class ValueContext : public LoadContext {
-public:
-    [[noreturn]] void Fail(std::string_view message) override { throw DataError(std::string(message)); }
-    void DeferReference(const Json&, std::function<std::string(SceneObject&, const TypeInfo*)>) override {
-        Fail("a reference is not a value here");
-    }
-    DataAsset& LoadAsset(const Json&) override { throw DataError("an asset is not a value here"); }
-    Template& LoadTemplate(const Json&) override { throw DataError("a template is not a value here"); }
-    const TypeRegistry& Registry() const override { throw DataError("no registry here"); }
-    void EnterField(std::string_view) override {}
-    void LeaveField() override {}
-};
-
 template <class V>
-std::string DecodeInto(V& out, const Json& value) {
-    ValueContext ctx;
+std::string DecodeInto(V& out, const Json& value, LoadContext& ctx) {
     try {
         Decode(out, value, ctx);
     } catch (const DataError& e) {
@@ -103,38 +89,38 @@ std::string ObjectValues::Get(SceneObject& o, std::string_view name, Json& out) 
     return {};
 }
 
-std::string ObjectValues::Set(SceneObject& o, std::string_view name, const Json& value) {
+std::string ObjectValues::Set(SceneObject& o, std::string_view name, const Json& value, LoadContext& ctx) {
     const std::string field(name);
     auto failed = [&](const std::string& error) { return error.empty() ? error : field + ": " + error; };
     if (name == "name") {
         std::string v;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         o.SetName(std::move(v));
     } else if (name == "active") {
         bool v = false;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         o.SetActive(v);
     } else if (name == "position") {
         glm::vec3 v;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         o.GetTransform().SetPosition(v);
     } else if (name == "rotation") {
         glm::quat v;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         o.GetTransform().SetRotation(v);
     } else if (name == "scale") {
         glm::vec3 v;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         o.GetTransform().SetLocalScale(v);
     } else if (name == "text") {
         auto* label = o.GetComponent<TextComponent>();
         if (!label) return Named(o) + " has no label";
         std::string v;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         label->SetText(std::move(v));
     } else if (name == "color") {
         glm::vec4 v;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         if (auto* label = o.GetComponent<TextComponent>()) label->SetColor(v);
         else if (auto* image = o.GetComponent<Image>()) image->SetColor(v);
         else return Named(o) + " has no label or image";
@@ -142,7 +128,7 @@ std::string ObjectValues::Set(SceneObject& o, std::string_view name, const Json&
         auto* image = o.GetComponent<Image>();
         if (!image) return Named(o) + " has no image";
         float v = 0.0f;
-        if (auto e = DecodeInto(v, value); !e.empty()) return failed(e);
+        if (auto e = DecodeInto(v, value, ctx); !e.empty()) return failed(e);
         image->SetFillAmount(v);
     } else if (name == "screen_point" || name == "screen_rect") {
         return field + " is read-only (set position instead)";

@@ -8,6 +8,7 @@
 namespace platform {
 
 class SceneObject;
+class LoadContext;
 using Json = nlohmann::json;
 
 /// A scene object's own values, read and written by name from outside: "name", "active",
@@ -22,7 +23,8 @@ public:
     static const std::vector<std::string>& Names();
     /// Empty on success, else what was wrong.
     static std::string Get(SceneObject& object, std::string_view name, Json& out);
-    static std::string Set(SceneObject& object, std::string_view name, const Json& value);
+    /// Values decode like fields of their type, through `ctx`.
+    static std::string Set(SceneObject& object, std::string_view name, const Json& value, LoadContext& ctx);
     /// Where a tap on the object lands: the centre of its screen rect, else its screen point.
     static std::string TapPoint(SceneObject& object, float& x, float& y);
 };

@@ -23,6 +23,7 @@ World::~World() {
     Clear();
     if (g_world == this) g_world = nullptr;
 }
+
 World& World::Current() {
     assert(g_world && "no engine is running");
     return *g_world;

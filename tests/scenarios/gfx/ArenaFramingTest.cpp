@@ -91,10 +91,13 @@ protected:
 };
 
 /// Every level of the build: the follow camera over every point of the floor a character
-/// can stand on, and where it waits before the start, sees the mall and nothing else.
-TEST_F(ArenaFraming, FromEveryPointOfTheFloorTheCameraSeesOnlyTheMall) {
+/// can stand on, and where it waits before the start, sees the mall and nothing else, in a
+/// phone's upright window and in a wide desktop one.
+class ArenaFramingWindow : public ArenaFraming, public ::testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(ArenaFramingWindow, FromEveryPointOfTheFloorTheCameraSeesOnlyTheMall) {
     std::string error;
-    auto window = OpenWindow(270, 480, error);
+    auto window = OpenWindow(GetParam().x, GetParam().y, error);
     ASSERT_NE(window, nullptr) << "the window tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen): " << error;
     test::SceneTestContext ctx;
     platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
@@ -131,6 +134,8 @@ TEST_F(ArenaFraming, FromEveryPointOfTheFloorTheCameraSeesOnlyTheMall) {
     EXPECT_GE(levels, 12);
     gfx->Shutdown();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ArenaFramingWindow, ::testing::Values(glm::ivec2(270, 480), glm::ivec2(480, 270)));
 
 /// Two autoplayed matches, a small level and the largest: every half second of play,
 /// from the load to the end, the frame is mall from edge to edge.

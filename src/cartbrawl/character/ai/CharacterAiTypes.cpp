@@ -17,6 +17,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 
 void RegisterCharacterAiTypes(platform::TypeRegistry& registry) {
     registry.Component<CharacterAIBase>("CharacterAIBase")
+        .Property("ProductToGrab", &CharacterAIBase::ProductToGrab)
         .Field("m_ChanceToGetAnotherBox", &CharacterAIBase::m_ChanceToGetAnotherBox)
         .Field("m_ProductGrabber", &CharacterAIBase::m_ProductGrabber)
         .Field("m_PushBehaviour", &CharacterAIBase::m_PushBehaviour)
@@ -34,6 +35,7 @@ void RegisterCharacterAiTypes(platform::TypeRegistry& registry) {
     registry.Component<CharacterAIPassive>("CharacterAIPassive").Base<CharacterAIBase>();
     registry.Component<CharacterAIPassiveAggressive>("CharacterAIPassiveAggressive").Base<CharacterAIBase>();
     registry.Component<CharacterAIAggressive>("CharacterAIAggressive")
+        .Property("IsSeekingPlayer", &CharacterAIAggressive::IsSeekingPlayer)
         .Base<CharacterAIBase>()
         .Field("m_Player", &CharacterAIAggressive::m_Player)
         .Field("m_DistanceToSeekPlayer", &CharacterAIAggressive::m_DistanceToSeekPlayer);
