@@ -15,6 +15,7 @@
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/TeamScore.h"
+#include "platform/core/StopSignal.h"
 #include "platform/engine/Engine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/input/ScriptedPointer.h"
@@ -188,6 +189,7 @@ int AutoplayBot::PlayHeadless(int scene, int matches, std::optional<int> maxFram
         const auto start = std::chrono::steady_clock::now();
         int frame = 0;
         while (!m_finished && frame < limit) {
+            if (platform::StopSignal::Requested()) return 0;
             m_engine.Frame(kFrame);
             ++frame;
         }

@@ -90,6 +90,8 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
 
     registry.Component<Character>("Character")
         .Property("LastGrabCheckTime", &Character::LastGrabCheckTime)
+        .Property("LastDeliveryCheckTime", &Character::LastDeliveryCheckTime)
+        .Property("IsHeld", &Character::IsHeld)
         .Field("m_CharacterTeam", &Character::m_CharacterTeam)
         .Field("m_DropArea", &Character::m_DropArea)
         .Field("m_ProductGrabber", &Character::m_ProductGrabber)

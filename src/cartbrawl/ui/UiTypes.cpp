@@ -5,6 +5,7 @@
 #include "cartbrawl/ui/BuffUI.h"
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
+#include "cartbrawl/ui/FirstRunHint.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
 #include "cartbrawl/ui/RivalPlayerMarker.h"
 #include "cartbrawl/ui/SpecialProductMarker.h"
@@ -18,6 +19,7 @@
 namespace com::zarvo::cartbrawl::ui {
 
 void RegisterUiTypes(platform::TypeRegistry& registry) {
+    FirstRunHint::Register(registry);
     registry.Component<CountdownUI>("CountdownUI")
         .Field("m_CounterLabel", &CountdownUI::m_CounterLabel)
         .Field("m_DoScaleAnimation", &CountdownUI::m_DoScaleAnimation)
