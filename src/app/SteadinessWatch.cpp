@@ -58,7 +58,8 @@ SteadinessWatch::SteadinessWatch(platform::World& world) {
     std::vector<platform::Bounds> walls;
     for (platform::SceneObject* object : world.Objects()) {
         if (object->Name().rfind("Wall ", 0) != 0) continue;
-        if (const auto* box = object->GetComponent<platform::BoxCollider>()) walls.push_back(box->Bounds());
+        for (const auto* box : object->GetComponentsInChildren<platform::BoxCollider>(true))
+            if (!box->IsTrigger()) walls.push_back(box->Bounds());
     }
     if (walls.empty()) return;
     glm::vec3 mid(0.0f);
@@ -83,7 +84,7 @@ SteadinessWatch::SteadinessWatch(platform::World& world) {
 }
 
 SteadinessWatch::Report SteadinessWatch::Play(platform::Engine& engine, AutoplayBot& bot, int scene, float afterEnd,
-                                              int maxFrames, bool* played) {
+                                              int maxFrames, bool* played, const std::function<void(float)>& onFrame) {
     constexpr float kFrame = 1.0f / 60.0f;
     bot.Reset();
     engine.RequestSceneLoad(scene);
@@ -93,6 +94,7 @@ SteadinessWatch::Report SteadinessWatch::Play(platform::Engine& engine, Autoplay
     while (!bot.Finished() && frame < maxFrames) {
         engine.Frame(kFrame);
         watch.Sample(kFrame);
+        if (onFrame) onFrame(watch.m_time);
         ++frame;
     }
     if (played) *played = bot.Finished();
@@ -132,6 +134,8 @@ void SteadinessWatch::Sample(float dt) {
                 if (speed > m_report.maxIdleDrift) {
                     m_report.maxIdleDrift = speed;
                     m_report.driftWho = c->Object().Name();
+                    m_report.driftAt = m_time;
+                    m_report.driftWhere = p;
                 }
             }
         }
@@ -143,6 +147,7 @@ void SteadinessWatch::Sample(float dt) {
             m_report.highest = height;
             m_report.highestWho = c->Object().Name();
             m_report.highestAt = m_time;
+            m_report.highestWhere = p;
         }
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
         float highest = 0.0f;
         std::string highestWho;
         float highestAt = 0.0f;  // game seconds since the first sample
+        glm::vec3 highestWhere{0.0f};
+        float driftAt = 0.0f;
+        glm::vec3 driftWhere{0.0f};
         /// Products counted or taken away after the end that were in a character's stack
         /// (or counted) at the end, not in flight.
         int lateByCharacters = 0;
@@ -41,8 +45,9 @@ public:
     /// Loads the scene with build index `scene`, lets `bot` play it to the end at 1/60 s a
     /// frame while watching, then watches `afterEnd` seconds more. `played` tells whether
     /// the match ended within `maxFrames`.
+    /// `onFrame`, when given, hears the game time after every frame (for tracing a match).
     static Report Play(platform::Engine& engine, AutoplayBot& bot, int scene, float afterEnd, int maxFrames,
-                       bool* played = nullptr);
+                       bool* played = nullptr, const std::function<void(float)>& onFrame = {});
 
     /// Reads the arena's inner walls (objects named "Wall ..." with a collider) and floor.
     explicit SteadinessWatch(platform::World& world);
