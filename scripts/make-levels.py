@@ -4,7 +4,9 @@ LevelBonus.json, one file per level, from the floor plans and match settings bel
 
 The scene files are the source the game reads and they stay hand-editable (one object a
 line, furniture and rivals placed from templates). This script is how they were first laid
-out; run it again only to re-lay every level from the table here (it overwrites them):
+out; run it again only to re-lay every level from the table here: it overwrites the files,
+and with them whatever was added by hand since (menus, end screens, tutorial wiring), so
+once a level has been wired, change its file instead:
 
     scripts/make-levels.py            # writes the files
     scripts/make-levels.py --check    # only checks the floor plans (no furniture on a drop

@@ -6,6 +6,7 @@
 #include "platform/data/Resources.h"
 #include "platform/services/AdOverlayPresenter.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/SimulatedAdNetworkCommands.h"
 #include "platform/services/SimulatedAdNetworkSettings.h"
 
 namespace app {
@@ -19,6 +20,7 @@ std::string AdNetworkSetup::Install(const CommandLine& options, bool personAtThe
     if (options.ads)
         if (std::string error = settings.Apply(*options.ads); !error.empty()) return "--ads: " + error;
     platform::SimulatedAdNetwork& network = platform::SimulatedAdNetwork::InstallNew(settings);
+    platform::SimulatedAdNetworkCommands::Register();
     if (!options.headless) network.SetPresenter(std::make_unique<platform::AdOverlayPresenter>());
     return {};
 }

@@ -12,6 +12,7 @@
 #include "app/DriverRun.h"
 #include "app/WindowedRun.h"
 #include "cartbrawl/GameModule.h"
+#include "cartbrawl/ui/LevelSelector.h"
 #include "platform/engine/Platform.h"
 #include "platform/core/DataError.h"
 #include "platform/engine/Engine.h"
@@ -48,7 +49,12 @@ int Validate(const CommandLine& options) {
     platform::Engine engine;
     platform::InstallPlatform(engine);
     com::zarvo::cartbrawl::InstallGame(engine);
-    const platform::ContentValidator::Report report = platform::ContentValidator::Validate(engine, dir);
+    platform::ContentValidator::Report report = platform::ContentValidator::Validate(engine, dir);
+    // The level order asks for scenes by build index; a build without them would fail
+    // only when a player gets that far.
+    if (const std::string order = LevelSelector::CheckBuild(static_cast<int>(engine.Settings().scenes.size()));
+        !order.empty())
+        report.errors.push_back("project.json: scenes: " + order);
     for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!report.errors.empty()) {
         std::fprintf(stderr, "cartbrawl: %zu error%s in %s\n", report.errors.size(), report.errors.size() == 1 ? "" : "s",
@@ -83,6 +89,8 @@ int Run(const CommandLine& options) {
             const platform::ProjectSettings settings = platform::ProjectSettingsLoader::Load(content.dir / "project.json");
             for (std::size_t i = 0; i < settings.scenes.size(); ++i)
                 std::printf("%zu %s\n", i, settings.scenes[i].name.c_str());
+            for (std::size_t i = 0; i < settings.developmentScenes.size(); ++i)
+                std::printf("%zu %s (development only)\n", settings.scenes.size() + i, settings.developmentScenes[i].name.c_str());
             return 0;
         }
 
@@ -152,7 +160,8 @@ int Run(const CommandLine& options) {
                 return 1;
             }
             AutoplayBot& bot = AutoplayBot::Install(engine, input->Scripted(), options.seed.value_or(0));
-            if (options.headless) return bot.PlayHeadless(start, options.matches.value_or(1), options.frames);
+            bot.SetAcceptContinue(options.autoplayContinue);
+            if (options.headless) return bot.PlayHeadless(options.matches.value_or(1), options.frames);
         }
         if (!options.headless) return RunWindowed(engine, options);
         const int frames = options.frames.value_or(600);

@@ -11,10 +11,17 @@
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/core/GameController.h"
+#include "cartbrawl/core/PlayerData.h"
+#include "cartbrawl/data/Currency.h"
+#include "cartbrawl/data/UpgradeData.h"
+#include "cartbrawl/data/Wallet.h"
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/TeamScore.h"
+#include "cartbrawl/ui/EndGameScreen.h"
+#include "cartbrawl/ui/ResultScreen.h"
+#include "cartbrawl/ui/UpgradeButton.h"
 #include "platform/core/StopSignal.h"
 #include "platform/engine/Engine.h"
 #include "platform/data/TypeInfo.h"
@@ -25,9 +32,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/TextLabel.h"
 
 namespace app {
 
@@ -49,6 +54,7 @@ constexpr float kRetapSeconds = 5.0f;     // a start tap that started nothing is
 constexpr float kLeadSeconds = 0.3f;      // aim where a running rival will be
 constexpr float kRethinkSeconds = 0.1f;   // a person does not change their mind every frame
 constexpr float kReach = 2.0f;            // metres above the feet a product can be taken from
+constexpr float kReadSeconds = 1.0f;      // a result screen is read before "PLAY AGAIN"
 
 glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 
@@ -91,9 +97,11 @@ std::string AutoplayBot::Result::Json(double wallSeconds) const {
     }
     const std::string winnerText = winner ? "\"" + Escaped(*winner) + "\"" : "null";
     return fmt::format(
-        "{{\"scene\": \"{}\", \"seed\": {}, \"scores\": {{{}}}, \"player_team\": \"{}\", \"winner\": {}, "
-        "\"sim_seconds\": {:.2f}, \"wall_seconds\": {:.3f}}}",
-        Escaped(scene), seed, scoresText, Escaped(playerTeam), winnerText, simSeconds, wallSeconds);
+        "{{\"scene\": \"{}\", \"level\": {}, \"seed\": {}, \"scores\": {{{}}}, \"player_team\": \"{}\", \"winner\": {}, "
+        "\"win\": {}, \"paid\": {:.2f}, \"wallet\": {:.2f}, \"games_played\": {}, \"sim_seconds\": {:.2f}, "
+        "\"wall_seconds\": {:.3f}}}",
+        Escaped(scene), level, seed, scoresText, Escaped(playerTeam), winnerText, win ? "true" : "false", paid, wallet,
+        gamesPlayed, simSeconds, wallSeconds);
 }
 
 AutoplayBot& AutoplayBot::Install(platform::Engine& engine, platform::ScriptedPointer& pointer, std::uint64_t seed) {
@@ -113,7 +121,10 @@ AutoplayBot::~AutoplayBot() = default;
 void AutoplayBot::Reset() {
     m_hooked = false;
     m_started = false;
+    m_ended = false;
     m_finished = false;
+    m_shopped = false;
+    m_waitTimer = 0.0f;
     m_tapRelease = -1;
     m_retapTimer = 0.0f;
     m_guideHasTarget = false;
@@ -126,17 +137,19 @@ void AutoplayBot::Reset() {
 }
 
 void AutoplayBot::OnSceneLoaded() {
-    // The old scene's controller, guide and banner are gone; hook the new one.
-    m_hooked = false;
-    m_guideHasTarget = false;
+    // Every scene is a new start: the old scene's controller, screens, guide and banner
+    // are gone.
+    Reset();
     m_sceneStart = m_engine.GameTime();
 }
 
 void AutoplayBot::Hook() {
     com::zarvo::cartbrawl::core::GameController* controller = com::zarvo::cartbrawl::core::GameController::Instance();
-    if (!controller) return;
+    // The level-select scene has no controller; the last level's one is gone with it.
+    if (!controller || controller->Object().IsDestroyed() || !controller->IsActiveAndEnabled()) return;
     controller->OnGameStart.AddListener(this, [this] { m_started = true; });
-    controller->OnGameEnd.AddListener(this, [this] { Finish(); });
+    controller->OnGameEnd.AddListener(this, [this] { Ended(); });
+    controller->OnExtraStart.AddListener(this, [this] { m_ended = false; });
     m_hooked = true;
 }
 
@@ -146,91 +159,170 @@ ch::CharacterPlayer* AutoplayBot::Player() const {
     return nullptr;
 }
 
-void AutoplayBot::Finish() {
-    if (m_finished) return;
-    m_finished = true;
+void AutoplayBot::Ended() {
+    m_ended = true;
+    m_noScreenTime = 0.0f;
+    m_endTime = m_engine.GameTime();
+    m_waitTimer = 0.0f;
     Idle();
+}
+
+void AutoplayBot::Counted(const com::zarvo::cartbrawl::ui::ResultScreen& screen) {
+    Record(screen.FinalScores(), screen.Win(), screen.Paid());
+}
+
+void AutoplayBot::CountedWithoutScreen() {
+    // A level still on the old end panel pays and counts nothing: report what the clock
+    // left, by the same rule (a tie for first is a win).
+    std::map<std::string, int> scores;
+    for (const ch::TeamScore* score : ch::TeamScore::All)
+        if (score->CharacterTeam()) scores[std::string(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()))] = score->Score();
+    bool win = false;
+    if (const ch::CharacterPlayer* player = Player(); player && player->CharacterTeam()) {
+        const auto mine = scores.find(std::string(ch::CharacterTeam::TypeName(player->CharacterTeam()->Type())));
+        win = mine != scores.end() && std::all_of(scores.begin(), scores.end(), [&](const auto& s) { return s.second <= mine->second; });
+    }
+    std::fprintf(stderr, "cartbrawl: \"%s\" has no result screen; the match was neither paid nor counted\n",
+                 m_engine.ActiveSceneName().c_str());
+    Record(scores, win, 0.0f);
+}
+
+void AutoplayBot::Record(const std::map<std::string, int>& scores, bool win, float paid) {
+    m_finished = true;
+    ++m_matches;
+    m_waitTimer = kReadSeconds;
     m_result = Result{};
     m_result.scene = m_engine.ActiveSceneName();
+    m_result.level = m_engine.ActiveSceneIndex();
     m_result.seed = m_seed;
-    m_result.simSeconds = m_engine.GameTime() - m_sceneStart;
+    m_result.simSeconds = m_endTime - m_sceneStart;
+    m_result.scores = scores;
+    m_result.win = win;
+    m_result.paid = paid;
+    m_result.wallet = Wallet::GetCurrency(Currency::MONEY);
+    m_result.gamesPlayed = com::zarvo::cartbrawl::PlayerData::GamesPlayed();
     int best = 0;
+    // Ties go to the team registered first, as the crown does.
     for (const ch::TeamScore* score : ch::TeamScore::All) {
         if (!score->CharacterTeam()) continue;
         const std::string team(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()));
-        const int value = score->Score();
-        m_result.scores[team] = value;
-        // Ties go to the team registered first, as the crown does.
-        if (value > best) {
-            best = value;
+        const auto it = m_result.scores.find(team);
+        if (it != m_result.scores.end() && it->second > best) {
+            best = it->second;
             m_result.winner = team;
         }
     }
     if (const ch::CharacterPlayer* player = Player(); player && player->CharacterTeam())
         m_result.playerTeam = std::string(ch::CharacterTeam::TypeName(player->CharacterTeam()->Type()));
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_since).count();
+    const auto now = std::chrono::steady_clock::now();
+    const double wall = std::chrono::duration<double>(now - m_since).count();
+    m_since = now;
     const std::string line = m_result.Json(wall);
-    ShowResult(line);
-    if (m_printWhenDone) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
-int AutoplayBot::PlayHeadless(int scene, int matches, std::optional<int> maxFrames) {
+int AutoplayBot::PlayHeadless(int matches, std::optional<int> maxFrames) {
     constexpr float kFrame = 1.0f / 60.0f;
     const int limit = maxFrames.value_or(20 * 60 * 60);
-    m_printWhenDone = false;
-    for (int match = 0; match < matches; ++match) {
-        if (match > 0) {
-            Reset();
-            m_engine.RequestSceneLoad(scene);
-        }
-        const auto start = std::chrono::steady_clock::now();
+    m_since = std::chrono::steady_clock::now();
+    const int target = m_matches + matches;
+    while (m_matches < target) {
+        const int counted = m_matches;
         int frame = 0;
-        while (!m_finished && frame < limit) {
+        while (m_matches == counted && frame < limit) {
             if (platform::StopSignal::Requested()) return 0;
             m_engine.Frame(kFrame);
             ++frame;
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!m_finished) {
-            std::fprintf(stderr, "cartbrawl: the match on \"%s\" did not end within %d frames\n",
+        if (m_matches == counted) {
+            std::fprintf(stderr, "cartbrawl: the match on \"%s\" was not counted within %d frames\n",
                          m_engine.ActiveSceneName().c_str(), limit);
             return 1;
         }
-        std::printf("%s\n", m_result.Json(wall).c_str());
-        std::fflush(stdout);
     }
     return 0;
-}
-
-void AutoplayBot::ShowResult(const std::string& line) {
-    platform::World& world = m_engine.GetWorld();
-    if (platform::SceneObject* old = m_banner.Get()) world.Destroy(*old);
-    platform::SceneObject& canvasObject = world.CreateObject("AutoplayResult");
-    auto& canvas = canvasObject.AddComponent<platform::Canvas>();
-    canvas.m_SortingOrder = 1000;
-    platform::SceneObject& textObject = world.CreateObject("Line", &canvasObject);
-    auto& rect = textObject.AddComponent<platform::RectTransform>();
-    rect.m_AnchorMin = {0.0f, 0.0f};
-    rect.m_AnchorMax = {1.0f, 0.0f};
-    rect.m_Pivot = {0.5f, 0.0f};
-    rect.m_SizeDelta = {-20.0f, 200.0f};
-    rect.m_AnchoredPosition = {0.0f, 20.0f};
-    auto& label = textObject.AddComponent<platform::TextLabel>();
-    label.SetFontSize(16.0f);
-    label.SetText(line);
-    m_banner = &canvasObject;
 }
 
 bool AutoplayBot::TapButtonCalling(const std::string& method) {
     for (platform::Button* button : m_engine.GetWorld().FindAll<platform::Button>()) {
         if (!Pressable(*button) || !Calls(*button, method)) continue;
-        Tap(button->Object().GetComponent<platform::RectTransform>()->ScreenRectangle().Center());
+        TapButton(*button);
         return true;
     }
     return false;
+}
+
+void AutoplayBot::TapButton(const platform::Button& button) {
+    Tap(button.Object().GetComponent<platform::RectTransform>()->ScreenRectangle().Center());
+}
+
+bool AutoplayBot::BuyCheapestUpgrade() {
+    const float money = Wallet::GetCurrency(Currency::MONEY);
+    const com::zarvo::cartbrawl::ui::UpgradeButton* cheapest = nullptr;
+    for (const auto* button : m_engine.GetWorld().FindAll<com::zarvo::cartbrawl::ui::UpgradeButton>()) {
+        const auto* track = button->Data();
+        const auto* press = button->Object().GetComponent<platform::Button>();
+        if (!button->IsActiveAndEnabled() || !track || track->IsMaxLevel() || !press || !Pressable(*press)) continue;
+        if (static_cast<float>(track->NextLevelCost()) > money) continue;
+        if (!cheapest || track->NextLevelCost() < cheapest->Data()->NextLevelCost()) cheapest = button;
+    }
+    if (!cheapest) return false;
+    TapButton(*cheapest->Object().GetComponent<platform::Button>());
+    return true;
+}
+
+void AutoplayBot::BeforeStart(float dt) {
+    // At most one purchase on the menu, as a person between matches.
+    if (!m_shopped) {
+        m_shopped = true;
+        if (BuyCheapestUpgrade()) return;
+    }
+    // The boost screen asks first when it is up; then the start control.
+    const bool speedFirst = (m_seed % 2) == 0;
+    if (TapButtonCalling(speedFirst ? "EnableSpeedBuff" : "EnableCarryBuff")) return;
+    if (TapButtonCalling("NoBuff")) return;
+    m_retapTimer -= dt;
+    if (m_retapTimer <= 0.0f && TapButtonCalling("TryToStartGame")) m_retapTimer = kRetapSeconds;
+}
+
+void AutoplayBot::AfterEnd(float dt) {
+    namespace ui = com::zarvo::cartbrawl::ui;
+    if (!m_finished) {
+        for (ui::ResultScreen* screen : m_engine.GetWorld().FindAll<ui::ResultScreen>())
+            if (screen->IsActiveAndEnabled() && screen->HasCounted()) {
+                Counted(*screen);
+                return;
+            }
+        bool screen = false;
+        for (ui::ResultScreen* result : m_engine.GetWorld().FindAll<ui::ResultScreen>()) screen = screen || result->IsActiveAndEnabled();
+        for (ui::EndGameScreen* offer : m_engine.GetWorld().FindAll<ui::EndGameScreen>()) {
+            screen = screen || offer->IsActiveAndEnabled();
+            if (!offer->IsActiveAndEnabled() || !offer->IsOffering()) continue;
+            if (m_acceptContinue) {
+                // The watch button is whichever button of the offer does not decline it;
+                // it is not pressable while no video is on offer.
+                for (platform::Button* button : offer->Object().GetComponentsInChildren<platform::Button>())
+                    if (Pressable(*button) && !Calls(*button, "OpenGameOverScreen")) {
+                        TapButton(*button);
+                        return;
+                    }
+            }
+            TapButtonCalling("OpenGameOverScreen");
+            return;
+        }
+        // The result waits at most for the last throws to land; nothing showing by then
+        // means the level has no end screens.
+        m_noScreenTime = screen ? 0.0f : m_noScreenTime + dt;
+        if (m_noScreenTime > com::zarvo::cartbrawl::ui::ResultScreen::c_SettleSeconds + 0.5f) CountedWithoutScreen();
+        return;
+    }
+    if (m_waitTimer > 0.0f) {
+        m_waitTimer -= dt;
+        return;
+    }
+    m_retapTimer -= dt;
+    if (m_retapTimer <= 0.0f && TapButtonCalling("LoadLevelSelect")) m_retapTimer = kRetapSeconds;
 }
 
 void AutoplayBot::Tap(const glm::vec2& screen) {
@@ -362,16 +454,13 @@ void AutoplayBot::AfterUpdate(float dt) {
         if (m_tapRelease-- == 0) m_pointer.Release();
         return;
     }
-    if (m_finished) return;
+    if (!m_hooked) return;
+    if (m_ended || m_finished) {
+        AfterEnd(dt);
+        return;
+    }
     if (!m_started) {
-        // The boost screen asks first when it is up; then the start control.
-        const bool speedFirst = (m_seed % 2) == 0;
-        if (TapButtonCalling(speedFirst ? "EnableSpeedBuff" : "EnableCarryBuff")) return;
-        if (TapButtonCalling("NoBuff")) return;
-        m_retapTimer -= dt;
-        if (m_retapTimer <= 0.0f && TapButtonCalling("TryToStartGame")) {
-            m_retapTimer = kRetapSeconds;
-        }
+        BeforeStart(dt);
         return;
     }
     ch::CharacterPlayer* player = Player();

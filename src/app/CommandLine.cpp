@@ -30,7 +30,8 @@ std::string CommandLine::Usage() {
            "  --scene NAME|INDEX  start at this scene instead of build index 0\n"
            "  --screenshot FILE   save a PNG of frame N (see --frame) and exit\n"
            "  --frame N           the frame --screenshot saves\n"
-           "  --autoplay          a bot plays the player's character\n"
+           "  --autoplay          a bot plays: menu, match, end screens, the next level\n"
+           "  --autoplay-continue with --autoplay: take the extra-time offer when a video is on offer\n"
            "  --matches N         with --autoplay: play N matches, then exit\n"
            "  --notifications     print the scheduled and delivered notifications and exit\n"
            "  --driver            answer JSON commands on standard input, one per line (see docs/driver.md)\n"
@@ -77,6 +78,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") err = text(screenshot);
         else if (a == "--frame") err = number(screenshotFrame, "a frame number (1 or more)", 1);
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--autoplay-continue") autoplayContinue = true;
         else if (a == "--notifications") notifications = true;
         else if (a == "--driver") driver = true;
         else if (a == "--development") development = true;
@@ -99,6 +101,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
     if (screenshotFrame && !screenshot) return "--frame needs --screenshot FILE";
     if (driver && (autoplay || screenshot)) return "--driver cannot go with --autoplay or --screenshot";
     if (screenshot && headless) return "--screenshot needs a window; drop --headless";
+    if (autoplayContinue && !autoplay) return "--autoplay-continue needs --autoplay";
     return {};
 }
 

@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::optional<int> screenshotFrame;
     bool autoplay = false;
+    bool autoplayContinue = false;
     std::optional<int> matches;
     bool notifications = false;
     bool driver = false;

@@ -36,7 +36,11 @@ TEST(CommandLine, BadOptionsGetOneClearLineAndExitCodeTwo) {
     for (const Case c : {Case{"--bogus", "unknown option \"--bogus\""}, Case{"--frames", "--frames needs a value"},
                          Case{"--frames ten", "\"ten\" is not"}, Case{"--frames 0", "\"0\" is not"},
                          Case{"--seed -3", "\"-3\" is not"}, Case{"--screenshot x.png", "--screenshot needs --frame N"},
-                         Case{"--driver --autoplay", "--driver cannot go with --autoplay or --screenshot"}}) {
+                         Case{"--driver --autoplay", "--driver cannot go with --autoplay or --screenshot"},
+                         Case{"--ads fill=2", "ad network setting fill: \"2\" is not a valid value"},
+                         Case{"--ads bogus=1", "unknown ad network setting \"bogus\""},
+                         Case{"--ads fill", "\"fill\" is not KEY=VALUE"},
+                         Case{"--clock tomorrow", "--clock: \"tomorrow\" is not a local date and time"}}) {
         SCOPED_TRACE(c.args);
         const Result r = RunCartbrawl(c.args);
         EXPECT_EQ(r.code, 2);
@@ -49,7 +53,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     const Result r = RunCartbrawl("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--content", "--validate", "--list-scenes",
-                               "--scene", "--screenshot", "--frame", "--autoplay", "--matches", "--driver"})
+                               "--scene", "--screenshot", "--frame", "--autoplay", "--matches", "--driver", "--ads",
+                               "--clock", "--development"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -60,6 +65,21 @@ TEST(CommandLine, HeadlessRunUsesTheDataFolderItIsGiven) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(CommandLine, TheAdNetworkAndTheDevelopmentBuildFollowTheOptions) {
+    const std::string data = " --data-dir /tmp/cartbrawl-cli-ads-" + std::to_string(::getpid());
+    // A network that never initialises: the units wait quietly and the game runs on.
+    const Result never = RunCartbrawl("--headless --frames 240 --ads init_delay=-1 --clock 2026-12-24T21:30:00" + data);
+    EXPECT_EQ(never.code, 0) << never.output;
+    EXPECT_NE(never.output.find("[AdmobInterstitial] Is Admob Initialized? False"), std::string::npos) << never.output;
+    EXPECT_EQ(never.output.find("Admob Init Callback"), std::string::npos) << never.output;
+    // No development build unless asked: the build's own ad units.
+    const Result release = RunCartbrawl("--headless --frames 120 --ads init_delay=0.1,fill=1" + data);
+    EXPECT_NE(release.output.find("Admob Init Callback"), std::string::npos) << release.output;
+    EXPECT_EQ(release.output.find("[AdmobInterstitial] Using Test Ads"), std::string::npos) << release.output;
+    const Result development = RunCartbrawl("--headless --frames 120 --development --ads init_delay=0.1" + data);
+    EXPECT_NE(development.output.find("[AdmobInterstitial] Using Test Ads"), std::string::npos) << development.output;
 }
 
 TEST(CommandLine, AnUnknownSceneIsAClearError) {

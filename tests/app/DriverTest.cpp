@@ -105,7 +105,7 @@ TEST(Driver, RefusesEachBadLineWithOneLineSayingWhatWasWrongAndGoesOn) {
          "\"tomorrow\""},
         {"{\"cmd\": \"app\"}", "app: give \"pause\": true or \"resume\": true"},
         {"{\"cmd\": \"app\", \"pause\": false}", "app: \"pause\" and \"resume\" take true"},
-        {"{\"cmd\": \"ads\"}", "ads: no ad network in this build"},
+        {"{\"cmd\": \"ads\", \"do\": \"dance\"}", "ads: \"do\" is one of close, press_close, earn_reward"},
         {"{\"cmd\": \"screenshot\", \"file\": \"shot.png\"}", "screenshot: needs a window; run without --headless"},
     };
     DriverClient c(Headless());
@@ -200,19 +200,22 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
     EXPECT_TRUE(scoreNow.is_number_integer());
     EXPECT_GE(scoreNow.get<int>(), 0);
 
-    // To the end of the match: the end panel shows the title and the team's score.
-    const json panel = One(c, {{"cmd", "find"}, {"component", "MatchEndPanel"}});
-    const json content = send({{"cmd", "get"}, {"object", panel["id"]}, {"component", "MatchEndPanel"}, {"field", "m_Content"}})["value"];
-    EXPECT_EQ(send({{"cmd", "get"}, {"object", content["object"]}, {"field", "active"}})["value"], false);
-    const json ended = send({{"cmd", "step"}, {"until", {{"active", content["path"]}}}, {"max_seconds", 120}});
+    // To the end of the match: the result screen shows the team's row and pays its score.
+    const json results = One(c, {{"cmd", "find"}, {"component", "GameOverScreen"}});
+    EXPECT_EQ(send({{"cmd", "get"}, {"object", results["id"]}, {"field", "active"}})["value"], false);
+    const json ended = send({{"cmd", "step"}, {"until", {{"active", "HUD/Results/Card/PlayAgain"}}}, {"max_seconds", 120}});
     EXPECT_EQ(ended["reached"], true);
     EXPECT_GT(ended["time"].get<double>(), 90.0);
-    EXPECT_EQ(send({{"cmd", "get"}, {"object", panel["id"]}, {"component", "MatchEndPanel"}, {"field", "IsShown"}})["value"], true);
-    const json title = send({{"cmd", "get"}, {"object", panel["id"]}, {"component", "MatchEndPanel"}, {"field", "m_Title"}})["value"];
-    const json score = send({{"cmd", "get"}, {"object", panel["id"]}, {"component", "MatchEndPanel"}, {"field", "m_Score"}})["value"];
-    EXPECT_EQ(send({{"cmd", "get"}, {"object", title["object"]}, {"field", "text"}})["value"], "TIME'S UP");
-    const int finalScore = send({{"cmd", "get"}, {"object", home["object"]}, {"component", "TeamScore"}, {"field", "Score"}})["value"];
-    EXPECT_EQ(send({{"cmd", "get"}, {"object", score["object"]}, {"field", "text"}})["value"], "$ " + std::to_string(finalScore));
+    EXPECT_EQ(send({{"cmd", "get"}, {"object", results["id"]}, {"component", "GameOverScreen"}, {"field", "HasCounted"}})["value"], true);
+    const json finalScore = send({{"cmd", "get"}, {"object", results["id"]}, {"component", "GameOverScreen"}, {"field", "PlayerScore"}})["value"];
+    EXPECT_TRUE(finalScore.is_number_integer()) << finalScore.dump();
+    if (!finalScore.is_number_integer()) return replies;
+    EXPECT_GE(finalScore.get<int>(), scoreNow.get<int>());
+    EXPECT_EQ(send({{"cmd", "get"}, {"object", "HUD/Results/Card/Rows/Team1/Score"}, {"field", "text"}})["value"],
+              "Team1: $ " + std::to_string(finalScore.get<int>()));
+    // The first match pays the score as it is (the income track at its first level).
+    EXPECT_EQ(send({{"cmd", "get"}, {"object", results["id"]}, {"component", "GameOverScreen"}, {"field", "Paid"}})["value"],
+              static_cast<double>(finalScore.get<int>()));
     // Where the character and every product are at the end (spawns are random, so this
     // differs between seeds).
     send({{"cmd", "get"}, {"object", player["id"]}, {"field", "position"}});
@@ -227,6 +230,22 @@ std::vector<std::string> PlayLevel1(unsigned seed) {
     return replies;
 }
 
+/// Where every product of "Level 2" is twenty seconds into its match.
+std::vector<std::string> ProductsAfterAWhile(unsigned seed) {
+    DriverClient c({"--headless", "--seed", std::to_string(seed), "--scene", "Level 2"});
+    Ok(c, {{"cmd", "step"}, {"until", {{"scene", "Level 2"}}}, {"max_seconds", 5}});
+    Ok(c, {{"cmd", "step"}, {"frames", 2}});
+    Ok(c, {{"cmd", "tap"}, {"object", "Start Control/Tap To Start"}});
+    Ok(c, {{"cmd", "step"}, {"seconds", 20}});
+    std::vector<std::string> out;
+    const json products = Ok(c, {{"cmd", "find"}, {"component", "GrabbableProduct"}})["objects"];
+    for (const json& p : products)
+        out.push_back(Ok(c, {{"cmd", "get"}, {"object", p["id"]}, {"field", "position"}})["value"].dump());
+    EXPECT_FALSE(out.empty());
+    c.Close(nullptr);
+    return out;
+}
+
 TEST(Driver, PlaysLevel1FromTheTitleTapToTheEndPanel) {
     const std::vector<std::string> replies = PlayLevel1(7);
     EXPECT_GT(replies.size(), 20u);
@@ -237,8 +256,9 @@ TEST(Driver, AHeadlessSessionWithTheSameSeedReplaysWithTheSameReplies) {
     const std::vector<std::string> second = PlayLevel1(11);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "reply " << i;
-    // The seed matters: another one plays another match.
-    EXPECT_NE(PlayLevel1(12), first);
+    // The seed matters: another one plays another match. (The tutorial has nothing random in
+    // it, so this is told by a level whose spawns are random.)
+    EXPECT_NE(ProductsAfterAWhile(11), ProductsAfterAWhile(12));
 }
 
 }  // namespace
@@ -263,12 +283,12 @@ TEST(Driver, WritesFieldsPropertiesAssetStateAndStaticStateAndReadsThemBackAsJso
         // The object's own values.
         {{{"object", "Player"}}, "position", json::array({1.5, 0.25, -2}), nullptr},
         {{{"object", "Player"}}, "rotation", json::array({0, 90, 0}), nullptr},
-        {{{"object", "Start Control/Tap To Start/Label"}}, "text", "GO", nullptr},
-        {{{"object", "Start Control/Tap To Start/Label"}}, "color", "#FF000080", json::array({1.0, 0.0, 0.0, 128 / 255.0f})},
+        {{{"object", "HUD/Menu/Tap To Start/Label"}}, "text", "GO", nullptr},
+        {{{"object", "HUD/Menu/Tap To Start/Label"}}, "color", "#FF000080", json::array({1.0, 0.0, 0.0, 128 / 255.0f})},
         // Authored fields of every kind: float, int, enum by name, reference.
         {{{"object", player["id"]}, {"component", "CharacterIOMovement"}}, "m_Speed", 4.5, nullptr},
         {{{"object", "GameController"}, {"component", "GameController"}}, "m_GameTime", 30, nullptr},
-        {{{"object", "HUD/GameCountdown"}, {"component", "Image"}}, "m_FillMethod", "Radial360", nullptr},
+        {{{"object", "HUD/Match/GameCountdown"}, {"component", "Image"}}, "m_FillMethod", "Radial360", nullptr},
         {{{"object", "Camera Rig"}, {"component", "CameraFollow"}}, "m_Target", {{"path", "GameController"}},
          {{"object", nullptr}, {"path", "GameController"}}},
         // Code-set state with a setter, a behaviour's switch, a data asset, static classes.
@@ -307,9 +327,10 @@ TEST(Driver, WritesFieldsPropertiesAssetStateAndStaticStateAndReadsThemBackAsJso
     EXPECT_EQ(One(c, {{"cmd", "find"}, {"name", "GameController"}})["id"], target["object"]);
     EXPECT_NE(camera["id"], target["object"]);
     // Lists read as lists; the static classes wrote through to the stored preferences.
-    const json spawners = Ok(c, {{"cmd", "get"}, {"object", "GameController"}, {"component", "GameController"}, {"field", "m_ProductSpawners"}})["value"];
-    ASSERT_TRUE(spawners.is_array());
-    EXPECT_FALSE(spawners.empty());
+    // (Level 1 is the tutorial: no spawners, but its lessons list their products.)
+    const json lessons = Ok(c, {{"cmd", "get"}, {"object", "Tutorial"}, {"component", "TutorialController"}, {"field", "m_FirstProducts"}})["value"];
+    ASSERT_TRUE(lessons.is_array());
+    EXPECT_EQ(lessons.size(), 3u);
     const json prefs = Ok(c, {{"cmd", "prefs"}})["prefs"];
     EXPECT_EQ(prefs, (json{{"GAMES_PLAYED", 2}, {"Wallet.MONEY", 25.0}}));
     // A method without an argument runs: the controller pauses.
@@ -345,7 +366,7 @@ TEST(Driver, StepsUntilALogLineOrTheLimitAndListsTheLogAfterASequenceNumber) {
     EXPECT_TRUE(later["lines"].empty());
     EXPECT_EQ(later["last"], all["last"]);
     // A wait that already holds takes no frame.
-    const json already = Ok(c, {{"cmd", "step"}, {"until", {{"inactive", "Start Control/Tap To Start"}}}, {"max_seconds", 1}});
+    const json already = Ok(c, {{"cmd", "step"}, {"until", {{"inactive", "HUD/Menu/Tap To Start"}}}, {"max_seconds", 1}});
     EXPECT_EQ(already["reached"], true);
     EXPECT_EQ(already["frame"], started["frame"]);
     // The log also went to standard error, as usual.
@@ -386,10 +407,10 @@ TEST(Driver, InTheWindowFramesRunInRealTimeAndAScreenshotIsSaved) {
     EXPECT_GT(saved["frame"].get<int>(), reached["frame"].get<int>());
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     // The start control sits in the lower part of the portrait screen and takes a tap.
-    const json rect = Ok(c, {{"cmd", "get"}, {"object", "Start Control/Tap To Start"}, {"field", "screen_rect"}})["value"];
+    const json rect = Ok(c, {{"cmd", "get"}, {"object", "HUD/Menu/Tap To Start"}, {"field", "screen_rect"}})["value"];
     EXPECT_GT(rect["width"].get<double>(), 0.0);
-    Ok(c, {{"cmd", "tap"}, {"object", "Start Control/Tap To Start"}});
-    EXPECT_EQ(Ok(c, {{"cmd", "step"}, {"until", {{"inactive", "Start Control/Tap To Start"}}}, {"max_seconds", 5}})["reached"], true);
+    Ok(c, {{"cmd", "tap"}, {"object", "HUD/Menu/Tap To Start"}});
+    EXPECT_EQ(Ok(c, {{"cmd", "step"}, {"until", {{"inactive", "HUD/Menu/Tap To Start"}}}, {"max_seconds", 5}})["reached"], true);
     EXPECT_EQ(c.Close(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/TeamScore.h"
+#include "cartbrawl/tutorial/TutorialController.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Content.h"
 #include "platform/input/InputSystem.h"
@@ -165,7 +166,15 @@ TEST(BuildScenes, EveryLevelPlaysASeededAutoplayMatchToItsEnd) {
         EXPECT_EQ(result.scores.size(), teams.size());
         for (const std::string& team : teams) EXPECT_EQ(result.scores.count(team), 1u) << team;
         EXPECT_GT(result.scores.at("Team1"), 0) << "the bot delivered nothing";
-        EXPECT_NEAR(result.simSeconds, 3.0 + matchSeconds, 0.5);
+        // The tutorial ends when its lessons are done, well before its clock; every other level
+        // plays its whole clock.
+        const auto lessons = ctx.World().FindAll<com::zarvo::cartbrawl::tutorial::TutorialController>();
+        if (!lessons.empty()) {
+            EXPECT_TRUE(lessons.front()->SecondLessonDone()) << "the bot did not finish the tutorial";
+            EXPECT_LT(result.simSeconds, 3.0 + matchSeconds);
+        } else {
+            EXPECT_NEAR(result.simSeconds, 3.0 + matchSeconds, 0.5);
+        }
         ExpectNoErrors(ctx.Log());
     });
     EXPECT_GE(levels, 12);

@@ -1,5 +1,6 @@
-// A whole match of "Level 1": the clock, the end with everything paused and the panel,
-// thirty seconds of extra time, and a boost picked on the boost screen.
+// A whole match of "Level 1": the clock, the end with everything paused and the result
+// screen, the continue offer with thirty seconds of extra time, and a boost picked on the
+// boost screen.
 #include <string>
 #include <vector>
 
@@ -7,7 +8,10 @@
 
 #include "Level1Scene.h"
 #include "cartbrawl/product/ProductSpawner.h"
-#include "cartbrawl/ui/MatchEndPanel.h"
+#include "cartbrawl/core/PlayerData.h"
+#include "cartbrawl/data/Currency.h"
+#include "cartbrawl/data/Wallet.h"
+#include "cartbrawl/ui/GameOverScreen.h"
 
 namespace {
 
@@ -35,7 +39,7 @@ int Spawned(const Level1Scene& s) {
     return n;
 }
 
-TEST(Level1Match, WhenTheClockRunsOutEverythingStopsAndThePanelSaysTimesUpWithTheTeamScore) {
+TEST(Level1Match, WhenTheClockRunsOutEverythingStopsAndTheResultShowsAndPaysTheTeamScore) {
     Level1Scene s;
     EndCounter end(s.Controller());
     ASSERT_EQ(s.Controller().GameTime(), 90);
@@ -55,7 +59,7 @@ TEST(Level1Match, WhenTheClockRunsOutEverythingStopsAndThePanelSaysTimesUpWithTh
     EXPECT_GT(clock->Color().r, 0.8f);
     EXPECT_LT(clock->Color().g, 0.4f);
     EXPECT_GT(Spawned(s), 20);  // the arena kept being supplied
-    EXPECT_FALSE(s.Shown("MatchEndPanel"));
+    EXPECT_FALSE(s.Shown("Results"));
     EXPECT_EQ(end.ends, 0);
 
     s.ctx.StepSeconds(10.0f);
@@ -63,10 +67,16 @@ TEST(Level1Match, WhenTheClockRunsOutEverythingStopsAndThePanelSaysTimesUpWithTh
     EXPECT_TRUE(end.pausedAtEnd);
     EXPECT_TRUE(s.Controller().IsPaused());
     EXPECT_FALSE(s.Shown("GameCountdown"));
-    ASSERT_TRUE(s.Shown("MatchEndPanel"));
-    EXPECT_EQ(s.LabelText("MatchEndPanel"), "TIME'S UP");
-    auto labels = s.Named("MatchEndPanel").GetComponentsInChildren<platform::TextLabel>(true);
-    EXPECT_EQ(labels.back()->Text(), "$ " + std::to_string(score));
+    // The first match makes no offer: the result shows at once, the in-match display goes.
+    ASSERT_TRUE(s.Shown("Results"));
+    EXPECT_FALSE(s.Shown("ContinueOffer"));
+    EXPECT_FALSE(s.Shown("ScoreCounter"));
+    EXPECT_EQ(s.LabelText("Team1"), "Team1: $ " + std::to_string(score));
+    EXPECT_EQ(s.LabelText("Payout"), "+ $ " + std::to_string(score));
+    EXPECT_FLOAT_EQ(Wallet::GetCurrency(Currency::MONEY), static_cast<float>(score));
+    EXPECT_EQ(com::zarvo::cartbrawl::PlayerData::GamesPlayed(), 1);
+    EXPECT_TRUE(s.Shown("PlayAgain"));
+    const int value = s.Player()->DropArea()->ProductsValue();
 
     // Paused: the character ignores drags and no product appears any more.
     for (auto* spawner : Spawners(s)) EXPECT_TRUE(spawner->m_IsPaused);
@@ -78,21 +88,34 @@ TEST(Level1Match, WhenTheClockRunsOutEverythingStopsAndThePanelSaysTimesUpWithTh
     EXPECT_LT(Flat(s.PlayerPosition(), at), 0.05f);
     EXPECT_EQ(Spawned(s), spawned);
     EXPECT_EQ(end.ends, 1);
-    EXPECT_EQ(s.PlayerScore()->Score(), score);
+    // Nothing more was delivered (the score itself now reads the next match's multiplier).
+    EXPECT_EQ(s.Player()->DropArea()->ProductsValue(), value);
+    EXPECT_EQ(com::zarvo::cartbrawl::PlayerData::GamesPlayed(), 1);
 }
 
-TEST(Level1Match, ExtraTimeAfterResumingRunsThirtyMoreSecondsAndEndsAgain) {
+TEST(Level1Match, TheWatchedOfferCountsThreeThenRunsThirtyMoreSecondsAndEndsOnTheResult) {
     Level1Scene s;
     EndCounter end(s.Controller());
     s.StartMatch();
+    // From the fourth match on the end makes the offer.
+    com::zarvo::cartbrawl::PlayerData::SetGamesPlayed(3);
     s.ctx.StepSeconds(90.1f);
     ASSERT_EQ(end.ends, 1);
-    ASSERT_TRUE(s.Shown("MatchEndPanel"));
+    ASSERT_TRUE(s.Shown("ContinueOffer"));
+    EXPECT_FALSE(s.Shown("Results"));
 
-    s.Controller().ResumeGame();
-    s.Controller().ExtraTime(30);
+    s.Tap("Watch");
+    s.ctx.Step(1);
+    EXPECT_FALSE(s.Shown("Watch"));
+    ASSERT_TRUE(s.Shown("ResumeCountdown"));
+    EXPECT_EQ(s.LabelText("ResumeCountdown"), "3");
+    EXPECT_TRUE(s.Controller().IsPaused());
+    s.ctx.StepSeconds(2.5f);
+    EXPECT_EQ(s.LabelText("ResumeCountdown"), "1");
+    EXPECT_TRUE(s.Controller().IsPaused());
+    s.ctx.StepSeconds(0.6f);
+    EXPECT_FALSE(s.Shown("ContinueOffer"));
     EXPECT_FALSE(s.Controller().IsPaused());
-    EXPECT_FALSE(s.Shown("MatchEndPanel"));
     ASSERT_TRUE(s.Shown("GameCountdown"));
     EXPECT_EQ(s.LabelText("GameCountdown"), "30");
     const float extraStart = s.Now();
@@ -110,8 +133,12 @@ TEST(Level1Match, ExtraTimeAfterResumingRunsThirtyMoreSecondsAndEndsAgain) {
     s.ctx.StepSeconds(0.6f);
     EXPECT_EQ(end.ends, 2);
     EXPECT_TRUE(s.Controller().IsPaused());
-    EXPECT_TRUE(s.Shown("MatchEndPanel"));
     EXPECT_FALSE(s.InputComponent()->Enabled());
+    // No second offer: the result, counted once for the whole match.
+    EXPECT_FALSE(s.Shown("ContinueOffer"));
+    s.ctx.StepSeconds(1.1f);
+    EXPECT_TRUE(s.Shown("Results"));
+    EXPECT_EQ(com::zarvo::cartbrawl::PlayerData::GamesPlayed(), 4);
 }
 
 // --- the boost screen (from the fourth match on) ----------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
-// The shipped "Level 1" loaded headless, as a player meets it: taps and drags go through
-// the scripted pointer of the input layer, and what the tests read comes from the
-// registries and the interface.
+// A plain two-team match arena loaded headless as "Level 1" (the first level as it was
+// before it became the tutorial: fixtures/MatchArena.json), as a player meets it: taps and
+// drags go through the scripted pointer of the input layer, and what the tests read comes
+// from the registries and the interface.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/Content.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/ContentSceneSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
@@ -53,7 +55,8 @@ inline com::zarvo::cartbrawl::data::Buff& BuffAsset(const char* path) {
 
 class Level1Scene {
 public:
-    explicit Level1Scene(int gamesPlayed = 0, std::uint64_t seed = 11) {
+    /// With `shipped`, the build's own "Level 1" (the tutorial) instead of the match arena.
+    explicit Level1Scene(int gamesPlayed = 0, std::uint64_t seed = 11, bool shipped = false) {
         // A fresh memory-only store: no upgrades bought, the given number of matches done.
         platform::PreferenceStore::CloseInstance();
         com::zarvo::cartbrawl::PlayerData::SetGamesPlayed(gamesPlayed);
@@ -63,6 +66,11 @@ public:
         platform::Screen::ResetSize();
         platform::Random::Seed(seed);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
+        // The build's scene list with the arena in the first level's place.
+        std::vector<platform::ProjectSettings::SceneEntry> scenes = ctx.Engine().Settings().scenes;
+        for (auto& scene : scenes)
+            if (scene.name == "Level 1" && !shipped) scene.path = "../../tests/scenarios/fixtures/MatchArena";
+        ctx.Engine().SetSceneSource(std::make_unique<platform::ContentSceneSource>(CARTBRAWL_SOURCE_CONTENT, scenes));
         platform::SceneManager::LoadScene("Level 1");
         // The load happens at the start of the next frame; the second lets products settle.
         ctx.Step(2);

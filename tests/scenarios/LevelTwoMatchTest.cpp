@@ -15,7 +15,9 @@
 #include "cartbrawl/core/GameController.h"
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/data/Buff.h"
+#include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/TeamScore.h"
+#include "cartbrawl/ui/GameOverScreen.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Content.h"
 #include "platform/data/ContentLibrary.h"
@@ -138,8 +140,18 @@ TEST_P(LevelTwoSeededMatch, EveryTeamScoresAndNobodyLeavesTheArenaOrStaysStuck) 
     EXPECT_EQ(result.playerTeam, "Team1");
     ASSERT_EQ(result.scores.size(), 4u);
     for (const auto& [team, score] : result.scores) EXPECT_GT(score, 0) << team << " never scored";
-    for (const ch::TeamScore* score : ch::TeamScore::All)
-        EXPECT_EQ(result.scores.at(std::string(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()))), score->Score());
+    // The line holds the scores the result screen ranked and paid, with every product
+    // thrown at the end counted (read now, a score would use the next match's multiplier).
+    const auto* screen = ctx.World().FindAll<com::zarvo::cartbrawl::ui::GameOverScreen>().front();
+    ASSERT_TRUE(screen->HasCounted());
+    EXPECT_EQ(result.scores, screen->FinalScores());
+    for (const ch::TeamScore* score : ch::TeamScore::All) {
+        const std::string team(ch::CharacterTeam::TypeName(score->CharacterTeam()->Type()));
+        EXPECT_EQ(result.scores.at(team), score->CharacterDropArea()->ProductsValue()) << team;  // first match: x1
+    }
+    EXPECT_FLOAT_EQ(result.paid, static_cast<float>(result.scores.at("Team1")));
+    EXPECT_EQ(result.gamesPlayed, 1);
+    EXPECT_EQ(result.level, ctx.Engine().GetSceneSource()->IndexOf("Level 9"));
     // 3 s of start countdown and the authored 90 s of play.
     EXPECT_NEAR(result.simSeconds, 93.0, 0.2);
 }
@@ -230,9 +242,14 @@ TEST(AutoplayResult, OneJsonLineWithNullWhenNobodyScored) {
     r.scores = {{"Team1", 0}, {"Team2", 0}};
     r.playerTeam = "Team1";
     r.simSeconds = 93.0;
+    r.level = 2;
+    r.paid = 10.5f;
+    r.wallet = 110.5f;
+    r.gamesPlayed = 4;
     EXPECT_EQ(r.Json(1.25),
-              "{\"scene\": \"Level \\\"2\\\"\", \"seed\": 5, \"scores\": {\"Team1\": 0, \"Team2\": 0}, \"player_team\": \"Team1\", "
-              "\"winner\": null, \"sim_seconds\": 93.00, \"wall_seconds\": 1.250}");
+              "{\"scene\": \"Level \\\"2\\\"\", \"level\": 2, \"seed\": 5, \"scores\": {\"Team1\": 0, \"Team2\": 0}, "
+              "\"player_team\": \"Team1\", \"winner\": null, \"win\": false, \"paid\": 10.50, \"wallet\": 110.50, "
+              "\"games_played\": 4, \"sim_seconds\": 93.00, \"wall_seconds\": 1.250}");
     r.winner = "Team2";
     EXPECT_NE(r.Json(0.0).find("\"winner\": \"Team2\""), std::string::npos);
 }

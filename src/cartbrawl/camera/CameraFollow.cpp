@@ -6,9 +6,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::camera {
+
+void CameraFollow::Register(platform::TypeRegistry& registry) {
+    registry.Component<CameraFollow>("CameraFollow")
+        .Property("HasGameStarted", &CameraFollow::HasGameStarted)
+        .Field("m_Target", &CameraFollow::m_Target)
+        .Field("m_Speed", &CameraFollow::m_Speed)
+        .Method("GameStarting", &CameraFollow::GameStarting);
+}
 
 glm::vec3 CameraFollow::TargetPosition() const {
     const platform::SceneObject* target = m_Target.Get();

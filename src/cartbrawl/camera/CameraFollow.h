@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class SceneObject;
 }
 
@@ -15,6 +16,7 @@ namespace com::zarvo::camera {
 /// slightly pulled back and glides in.
 class CameraFollow : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     static constexpr float c_PulledBackDistance = 3.0f;
 
     bool HasGameStarted() const { return m_HasGameStarted; }

@@ -4,15 +4,36 @@
 
 #include "cartbrawl/character/CharacterAnimationBehaviour.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
+#include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "platform/core/Time.h"
 #include "cartbrawl/characterio/CharacterIOMovement.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void Character::Register(platform::TypeRegistry& registry) {
+    registry.Component<Character>("Character")
+        .Property("LastGrabCheckTime", &Character::LastGrabCheckTime)
+        .Property("LastDeliveryCheckTime", &Character::LastDeliveryCheckTime)
+        .Property("IsHeld", &Character::IsHeld)
+        .Field("m_CharacterTeam", &Character::m_CharacterTeam)
+        .Field("m_DropArea", &Character::m_DropArea)
+        .Field("m_ProductGrabber", &Character::m_ProductGrabber)
+        .Field("m_PushBehaviour", &Character::m_PushBehaviour)
+        .Field("m_Crown", &Character::m_Crown)
+        .Method("StartGame", &Character::StartGame)
+        .Method("EndGame", &Character::EndGame)
+        .Method("PauseGame", &Character::PauseGame)
+        .Method("ResumeGame", &Character::ResumeGame)
+        .Method("Pushed", &Character::Pushed)
+        .Method("DropAllProducts", &Character::DropAllProducts)
+        .Method("UpdateCrownState", &Character::UpdateCrownState);
+}
 
 bool Character::IsCarryingAnyProduct() const {
     const product::ProductGrabber* grabber = ProductGrabber();

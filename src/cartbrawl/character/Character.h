@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class Collider;
 class SceneObject;
 class Transform;
@@ -25,6 +26,7 @@ class CharacterPushBehaviour;
 /// when pushed and shows the crown while the team leads. The roles derive from it.
 class Character : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Enabled characters, in the order they were enabled.
     static inline std::vector<Character*> All;
     static constexpr float c_GrabCheckInterval = 0.5f;

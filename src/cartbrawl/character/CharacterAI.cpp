@@ -2,8 +2,13 @@
 
 #include "cartbrawl/character/ai/CharacterAIBase.h"
 #include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterAI::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAI>("CharacterAI").Base<Character>();
+}
 
 platform::Transform* CharacterAI::RotationModel() const { return &GetTransform(); }
 

@@ -1,6 +1,10 @@
 #pragma once
 #include "cartbrawl/character/Character.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::character::ai {
 class CharacterAIBase;
 }
@@ -11,6 +15,7 @@ namespace com::zarvo::cartbrawl::character {
 /// and resume are forwarded to it.
 class CharacterAI : public Character {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The character's own transform: the navigation agent turns the whole object.
     platform::Transform* RotationModel() const override;
     void StartGame() override;

@@ -2,9 +2,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace com::zarvo::cartbrawl::character::ai {
+
+void CharacterAnimationAIBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<ai::CharacterAnimationAIBehaviour>("CharacterAnimationAIBehaviour")
+        .Base<CharacterAnimationBehaviour>();
+}
 
 void CharacterAnimationAIBehaviour::Prepare() { m_agent = GetComponent<platform::NavMeshAgent>(); }
 

@@ -7,6 +7,7 @@
 #include "cartbrawl/characterio/CharacterIOMovement.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/animation/Animator.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/scene/Transform.h"
 
 namespace com::zarvo::cartbrawl::character {
@@ -40,6 +41,17 @@ glm::vec3 FacingOf(const Character* character) {
 }
 
 }  // namespace
+
+void CharacterAnimationBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAnimationBehaviour>("CharacterAnimationBehaviour")
+        .Field("m_Animator", &CharacterAnimationBehaviour::m_Animator)
+        .Field("m_ProductGrabber", &CharacterAnimationBehaviour::m_ProductGrabber)
+        .Field("m_PushBehaviour", &CharacterAnimationBehaviour::m_PushBehaviour)
+        .Method("ProductsUpated", &CharacterAnimationBehaviour::ProductsUpated)
+        .Method("CharacterPush", &CharacterAnimationBehaviour::CharacterPush)
+        .Method("CharacterPushed", &CharacterAnimationBehaviour::CharacterPushed)
+        .Method("CharacterPushedFinished", &CharacterAnimationBehaviour::CharacterPushedFinished);
+}
 
 void CharacterAnimationBehaviour::Start() {
     m_movement = GetComponent<characterio::CharacterIOMovement>();

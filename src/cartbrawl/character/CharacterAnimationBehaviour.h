@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class Animator;
 }
 namespace com::zarvo::characterio {
@@ -20,6 +21,7 @@ class CharacterPushBehaviour;
 /// speed every frame, carrying after every grab and drop, the push and the fall.
 class CharacterAnimationBehaviour : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// World units per second as the animation shows them.
     virtual float CurrentSpeed() const = 0;
     characterio::CharacterIOMovement* CharacterMovement() const { return m_movement.Get(); }

@@ -2,9 +2,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace com::zarvo::cartbrawl::character::ai {
+
+void CharacterAnimationPlayerBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<ai::CharacterAnimationPlayerBehaviour>("CharacterAnimationPlayerBehaviour")
+        .Base<CharacterAnimationBehaviour>();
+}
 
 void CharacterAnimationPlayerBehaviour::Prepare() { m_rigidbody = GetComponent<platform::Rigidbody>(); }
 

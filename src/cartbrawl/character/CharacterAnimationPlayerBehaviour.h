@@ -2,6 +2,7 @@
 #include "cartbrawl/character/CharacterAnimationBehaviour.h"
 
 namespace platform {
+class TypeRegistry;
 class Rigidbody;
 }
 
@@ -10,6 +11,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 /// Animation speed from the player's rigid body.
 class CharacterAnimationPlayerBehaviour : public CharacterAnimationBehaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The length of the rigid body's velocity.
     float CurrentSpeed() const override;
     platform::Rigidbody* Rigidbody() const { return m_rigidbody.Get(); }

@@ -1,8 +1,14 @@
 #include "cartbrawl/character/CharacterCarryWeightAIBehaviour.h"
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterCarryWeightAIBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterCarryWeightAIBehaviour>("CharacterCarryWeightAIBehaviour")
+        .Base<CharacterCarryWeightBehaviour>();
+}
 
 void CharacterCarryWeightAIBehaviour::Prepare() {
     m_agent = GetComponent<platform::NavMeshAgent>();

@@ -4,8 +4,16 @@
 
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/ProductGrabberParameters.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterCarryWeightBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterCarryWeightBehaviour>("CharacterCarryWeightBehaviour")
+        .Field("m_MaxVelocityPenalty", &CharacterCarryWeightBehaviour::m_MaxVelocityPenalty)
+        .Field("m_ProductGrabber", &CharacterCarryWeightBehaviour::m_ProductGrabber)
+        .Method("ProductsUpdated", &CharacterCarryWeightBehaviour::ProductsUpdated);
+}
 
 float CharacterCarryWeightBehaviour::SpeedFactor(float percent) const {
     return std::max(0.0f, 1.0f - m_MaxVelocityPenalty * percent);

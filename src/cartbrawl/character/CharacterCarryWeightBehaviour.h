@@ -2,6 +2,10 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::product {
 class ProductGrabber;
 }
@@ -13,6 +17,7 @@ namespace com::zarvo::cartbrawl::character {
 /// character prepares itself never slows it.
 class CharacterCarryWeightBehaviour : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Recomputes the speed from the carried weight and the weight limit.
     void ProductsUpdated();
     /// `percent`: the carried fraction of the weight limit (0 empty, 1 at the limit, more

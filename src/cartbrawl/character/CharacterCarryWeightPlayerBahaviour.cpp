@@ -1,8 +1,14 @@
 #include "cartbrawl/character/CharacterCarryWeightPlayerBahaviour.h"
 
 #include "cartbrawl/characterio/CharacterIOMovement.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterCarryWeightPlayerBahaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterCarryWeightPlayerBahaviour>("CharacterCarryWeightPlayerBahaviour")
+        .Base<CharacterCarryWeightBehaviour>();
+}
 
 void CharacterCarryWeightPlayerBahaviour::Prepare() {
     m_movement = GetComponent<characterio::CharacterIOMovement>();

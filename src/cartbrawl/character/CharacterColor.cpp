@@ -3,10 +3,17 @@
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterColor::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterColor>("CharacterColor")
+        .Field("m_Character", &CharacterColor::m_Character)
+        .Field("m_Arrow", &CharacterColor::m_Arrow);
+}
 
 void CharacterColor::Start() {
     const Character* character = GetComponent<Character>();

@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class Renderer;
 class SpriteRenderer;
 }  // namespace platform
@@ -12,6 +13,7 @@ namespace com::zarvo::cartbrawl::character {
 /// Paints the character's body and arrow in its team's material and colour.
 class CharacterColor : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     void Start() override;
 
     // Authored values.

@@ -2,8 +2,13 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterDummyIntro::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterDummyIntro>("CharacterDummyIntro").Field("m_ChangeToAngry", &CharacterDummyIntro::m_ChangeToAngry);
+}
 
 void CharacterDummyIntro::Start() {
     if (platform::Animator* animator = GetComponent<platform::Animator>()) {

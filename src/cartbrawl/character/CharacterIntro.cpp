@@ -7,9 +7,21 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterIntro::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterIntro>("CharacterIntro")
+        .Field("m_RunIntro", &CharacterIntro::m_RunIntro)
+        .Field("m_IntroPosition", &CharacterIntro::m_IntroPosition)
+        .Field("m_Animator", &CharacterIntro::m_Animator)
+        .Method("Do", &CharacterIntro::Do)
+        .Property("IntroPosition", &CharacterIntro::IntroPosition)
+        .Property("InitialPosition", &CharacterIntro::InitialPosition)
+        .Property("IntroAnimationIndex", &CharacterIntro::IntroAnimationIndex);
+}
 
 void CharacterIntro::Awake() {
     if (!m_RunIntro) return;

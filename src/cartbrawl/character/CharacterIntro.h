@@ -17,6 +17,7 @@ namespace com::zarvo::cartbrawl::character {
 /// poses, and walks it to its place in 2.2 s once the start countdown begins.
 class CharacterIntro : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     static inline std::vector<CharacterIntro*> All;
     static constexpr float c_WalkDuration = 2.2f;
 
@@ -42,7 +43,6 @@ protected:
     platform::Ref<platform::Animator> m_Animator;
 
 private:
-    friend void RegisterCharacterTypes(platform::TypeRegistry& registry);
     glm::vec3 m_introPosition{0.0f};
     glm::vec3 m_initialPosition{0.0f};
     int m_introAnimationIndex = -1;

@@ -4,10 +4,22 @@
 #include "cartbrawl/characterio/CharacterIOMovement.h"
 #include "cartbrawl/data/Buff.h"
 #include "cartbrawl/data/UpgradeData.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterPlayer::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterPlayer>("CharacterPlayer")
+        .Base<Character>()
+        .Field("m_Upgrade", &CharacterPlayer::m_Upgrade)
+        .Field("m_SpeedBuff", &CharacterPlayer::m_SpeedBuff)
+        .Field("m_SlipperyMaterial", &CharacterPlayer::m_SlipperyMaterial)
+        .Field("m_Model", &CharacterPlayer::m_Model)
+        .Method("RemoveBuff", &CharacterPlayer::RemoveBuff);
+}
 
 using characterio::CharacterIOInput;
 using characterio::CharacterIOMovement;

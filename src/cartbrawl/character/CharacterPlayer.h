@@ -2,6 +2,7 @@
 #include "cartbrawl/character/Character.h"
 
 namespace platform {
+class TypeRegistry;
 class PhysicMaterial;
 }
 namespace com::zarvo::cartbrawl::data {
@@ -15,6 +16,7 @@ namespace com::zarvo::cartbrawl::character {
 /// speed upgrade and the speed boost.
 class CharacterPlayer : public Character {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The visual model that turns towards the direction of travel.
     platform::Transform* RotationModel() const override;
     void StartGame() override;

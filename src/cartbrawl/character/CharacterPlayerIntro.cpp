@@ -1,6 +1,14 @@
 #include "cartbrawl/character/CharacterPlayerIntro.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterPlayerIntro::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterPlayerIntro>("CharacterPlayerIntro")
+        .Base<CharacterIntro>()
+        .Field("m_Arrow", &CharacterPlayerIntro::m_Arrow);
+}
 
 void CharacterPlayerIntro::Start() {
     ChoosePose();

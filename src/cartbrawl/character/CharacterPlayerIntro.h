@@ -1,18 +1,22 @@
 #pragma once
 #include "cartbrawl/character/CharacterIntro.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::character {
 
 /// The player's intro also shows an arrow over the character during the walk and 2 s after.
 class CharacterPlayerIntro : public CharacterIntro {
 public:
+    static void Register(platform::TypeRegistry& registry);
     void Start() override;
 
 protected:
     platform::Sequence DoIntro() override;
 
 private:
-    friend void RegisterCharacterTypes(platform::TypeRegistry& registry);
     platform::Ref<platform::SceneObject> m_Arrow;
 };
 

@@ -1,9 +1,14 @@
 #include "cartbrawl/character/CharacterPushAIBehaviour.h"
 
 #include "cartbrawl/core/GameController.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace com::zarvo::cartbrawl::character::ai {
+
+void CharacterPushAIBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<ai::CharacterPushAIBehaviour>("CharacterPushAIBehaviour").Base<CharacterPushBehaviour>();
+}
 
 void CharacterPushAIBehaviour::Prepare() { m_agent = GetComponent<platform::NavMeshAgent>(); }
 

@@ -2,6 +2,7 @@
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 
 namespace platform {
+class TypeRegistry;
 class NavMeshAgent;
 }
 
@@ -10,6 +11,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 /// Pushing and falling on an AI's navigation agent.
 class CharacterPushAIBehaviour : public CharacterPushBehaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     platform::NavMeshAgent* NavMeshAgent() const { return m_agent.Get(); }
 
     void StopMovement() override;

@@ -3,6 +3,7 @@
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 #include "cartbrawl/character/CharacterTeam.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace com::zarvo::cartbrawl::character {
@@ -16,6 +17,16 @@ bool AreRivals(const Character* a, const Character* b) {
 }
 
 }  // namespace
+
+void CharacterPushArea::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterPushArea>("CharacterPushArea")
+        .Field("m_PushBehaviour", &CharacterPushArea::m_PushBehaviour)
+        .Field("OnPushStart", &CharacterPushArea::OnPushStart)
+        .Field("OnPush", &CharacterPushArea::OnPush)
+        .Field("OnPushFinish", &CharacterPushArea::OnPushFinish)
+        .Method("OnPushCallback", &CharacterPushArea::OnPushCallback)
+        .Method("OnPushFinished", &CharacterPushArea::OnPushFinished);
+}
 
 void CharacterPushArea::Start() {
     m_character = Object().GetComponentInParent<character::Character>();

@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class BoxCollider;
 class Collider;
 }  // namespace platform
@@ -19,6 +20,7 @@ class CharacterPushBehaviour;
 /// enters while the owner is empty-handed, and relays the push animation's hit and end.
 class CharacterPushArea : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Raised with the target when a push can start.
     CharacterPushEvent OnPushStart;
     /// Raised with the target at the hit.

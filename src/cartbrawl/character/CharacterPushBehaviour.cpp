@@ -7,7 +7,7 @@
 
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/product/ProductGrabber.h"
-#include "platform/engine/Engine.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -24,7 +24,23 @@ int LayerOfMask(int mask) {
     return std::bit_width(static_cast<unsigned>(mask)) - 1;
 }
 
+
 }  // namespace
+
+void CharacterPushBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterPushBehaviour>("CharacterPushBehaviour")
+        .Property("IsInvincible", &CharacterPushBehaviour::IsInvincible)
+        .Property("IsFalling", &CharacterPushBehaviour::IsFalling)
+        .Field("m_RecoveryTime", &CharacterPushBehaviour::m_RecoveryTime)
+        .Field("m_PushForce", &CharacterPushBehaviour::m_PushForce)
+        .Field("m_InvincibilityTime", &CharacterPushBehaviour::m_InvincibilityTime)
+        .Field("m_NoCollisionLayer", &CharacterPushBehaviour::m_NoCollisionLayer)
+        .Field("m_ProductGrabber", &CharacterPushBehaviour::m_ProductGrabber)
+        .Method("StartPushCharacter", &CharacterPushBehaviour::StartPushCharacter)
+        .Method("PushCharacter", &CharacterPushBehaviour::PushCharacter)
+        .Method("FinishPushCharacter", &CharacterPushBehaviour::FinishPushCharacter)
+        .Method("BePushed", &CharacterPushBehaviour::BePushed);
+}
 
 bool CharacterPushBehaviour::CanPush() const {
     const product::ProductGrabber* grabber = ProductGrabber();
@@ -33,8 +49,7 @@ bool CharacterPushBehaviour::CanPush() const {
 }
 
 bool CharacterPushBehaviour::IsBeingPushed() const {
-    return m_fallSequence && platform::Engine::Exists() &&
-           platform::Engine::Current().Sequences().IsRunning(m_fallSequence);
+    return IsSequenceRunning(m_fallSequence);
 }
 
 void CharacterPushBehaviour::Start() {

@@ -3,8 +3,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LayerMask.h"
 
 namespace platform {
+class TypeRegistry;
 class Rigidbody;
 }
 namespace com::zarvo::cartbrawl::product {
@@ -20,6 +22,7 @@ class Character;
 /// adapt it to how the character moves.
 class CharacterPushBehaviour : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// This character starts a push.
     platform::Event<> OnPush;
     /// This character is hit (the impulse is applied); the argument is the pusher.
@@ -63,7 +66,7 @@ public:
     float m_PushForce = 10.0f;
     float m_InvincibilityTime = 0.0f;
     /// A layer mask holding one layer: where the character goes while it falls.
-    int m_NoCollisionLayer = 0;
+    platform::LayerMask m_NoCollisionLayer;
     platform::Ref<product::ProductGrabber> m_ProductGrabber;
 
 protected:

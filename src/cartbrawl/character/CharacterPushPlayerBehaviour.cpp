@@ -1,8 +1,13 @@
 #include "cartbrawl/character/CharacterPushPlayerBehaviour.h"
 
 #include "cartbrawl/characterio/CharacterIOMovement.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void CharacterPushPlayerBehaviour::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterPushPlayerBehaviour>("CharacterPushPlayerBehaviour").Base<CharacterPushBehaviour>();
+}
 
 void CharacterPushPlayerBehaviour::Prepare() { m_movement = GetComponent<characterio::CharacterIOMovement>(); }
 

@@ -1,6 +1,10 @@
 #pragma once
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::characterio {
 class CharacterIOMovement;
 }
@@ -10,6 +14,7 @@ namespace com::zarvo::cartbrawl::character {
 /// Pushing and falling on the player's mover.
 class CharacterPushPlayerBehaviour : public CharacterPushBehaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     characterio::CharacterIOMovement* Movement() const { return m_movement.Get(); }
 
     void StopMovement() override;

@@ -6,6 +6,7 @@
 #include "platform/data/DataAsset.h"
 
 namespace platform {
+class TypeRegistry;
 class Material;
 }
 
@@ -15,6 +16,7 @@ namespace com::zarvo::cartbrawl::character {
 /// marker), the material of its characters' bodies and the colour its grabbed products take.
 class CharacterTeam : public platform::DataAsset {
 public:
+    static void Register(platform::TypeRegistry& registry);
     enum class TeamType : std::int32_t { Team1 = 0, Team2 = 1, Team3 = 2, Team4 = 3 };
 
     /// The enumerator's name, which is also what the score displays print ("Team3").

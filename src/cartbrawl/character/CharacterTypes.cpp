@@ -1,9 +1,11 @@
+#include "cartbrawl/character/CharacterBuffFeedback.h"
 #include "cartbrawl/character/CharacterDummyIntro.h"
+#include "cartbrawl/character/CharacterEmojiReaction.h"
+#include "cartbrawl/character/CharacterEmojiReactionPlayer.h"
+#include "cartbrawl/character/CharacterUpgradeFeedback.h"
 #include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterPlayerIntro.h"
 #include "cartbrawl/character/CharacterTypes.h"
-
-#include <string>
 
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/character/CharacterAI.h"
@@ -15,71 +17,42 @@
 #include "cartbrawl/character/CharacterCarryWeightBehaviour.h"
 #include "cartbrawl/character/CharacterCarryWeightPlayerBahaviour.h"
 #include "cartbrawl/character/CharacterColor.h"
+#include "cartbrawl/character/CharacterDummyIntro.h"
+#include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterName.h"
 #include "cartbrawl/character/CharacterPlayer.h"
+#include "cartbrawl/character/CharacterPlayerIntro.h"
 #include "cartbrawl/character/CharacterPushAIBehaviour.h"
 #include "cartbrawl/character/CharacterPushArea.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 #include "cartbrawl/character/CharacterPushHaptic.h"
 #include "cartbrawl/character/CharacterPushPlayerBehaviour.h"
 #include "cartbrawl/character/CharacterTeam.h"
-#include "cartbrawl/data/Buff.h"
-#include "cartbrawl/data/UpgradeData.h"
-#include "cartbrawl/product/DropArea.h"
-#include "cartbrawl/product/ProductGrabber.h"
-#include "platform/animation/Animator.h"
-#include "platform/engine/Engine.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/physics/PhysicMaterial.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SpriteRenderer.h"
 
 namespace com::zarvo::cartbrawl::character {
 
-namespace {
-
-using TeamType = CharacterTeam::TeamType;
-
-/// A team is named ("Team3") or given by its number (2).
-void DecodeTeamType(TeamType& out, const platform::Json& v, platform::LoadContext& ctx) {
-    if (platform::JsonIsNumber(v)) {
-        int value = 0;
-        platform::Decode(value, v, ctx);
-        if (value < 0 || value > 3) ctx.Fail("team number " + std::to_string(value) + " is not 0 to 3");
-        out = static_cast<TeamType>(value);
-        return;
-    }
-    platform::DecodeEnum(out, v, ctx,
-                         {{"Team1", TeamType::Team1}, {"Team2", TeamType::Team2}, {"Team3", TeamType::Team3},
-                          {"Team4", TeamType::Team4}});
-}
-
-/// A layer mask: its number, a layer name ("Falling") or a list of names.
-void DecodeLayerMask(int& out, const platform::Json& v, platform::LoadContext& ctx) {
-    if (platform::JsonIsNumber(v)) {
-        platform::Decode(out, v, ctx);
-        return;
-    }
-    auto layerBit = [&ctx](const platform::Json& item) {
-        std::string name;
-        platform::Decode(name, item, ctx);
-        const int index = platform::Engine::Exists() ? platform::Engine::Current().Settings().LayerIndex(name) : -1;
-        if (index < 0) ctx.Fail("unknown layer \"" + name + "\"");
-        return 1 << index;
-    };
-    if (platform::JsonIsArray(v)) {
-        out = 0;
-        const std::size_t n = platform::JsonArraySize(v, ctx);
-        for (std::size_t i = 0; i < n; ++i) out |= layerBit(platform::JsonArrayAt(v, i));
-        return;
-    }
-    out = layerBit(v);
-}
-
-}  // namespace
-
 void RegisterCharacterTypes(platform::TypeRegistry& registry) {
+    CharacterTeam::Register(registry);
+    Character::Register(registry);
+    CharacterPlayer::Register(registry);
+    CharacterAI::Register(registry);
+    CharacterColor::Register(registry);
+    CharacterName::Register(registry);
+    CharacterCarryWeightBehaviour::Register(registry);
+    CharacterCarryWeightPlayerBahaviour::Register(registry);
+    CharacterCarryWeightAIBehaviour::Register(registry);
+    CharacterAnimationBehaviour::Register(registry);
+    ai::CharacterAnimationPlayerBehaviour::Register(registry);
+    ai::CharacterAnimationAIBehaviour::Register(registry);
+    CharacterAnimationCallback::Register(registry);
+    CharacterPushBehaviour::Register(registry);
+    CharacterPushPlayerBehaviour::Register(registry);
+    ai::CharacterPushAIBehaviour::Register(registry);
+    CharacterPushArea::Register(registry);
+    CharacterPushHaptic::Register(registry);
+    CharacterIntro::Register(registry);
+    CharacterPlayerIntro::Register(registry);
+    CharacterDummyIntro::Register(registry);
     registry.Asset<CharacterTeam>("CharacterTeam")
         .Custom("m_Type", [](CharacterTeam& t, const platform::Json& v, platform::LoadContext& ctx) {
             DecodeTeamType(t.m_Type, v, ctx);
@@ -90,8 +63,6 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
 
     registry.Component<Character>("Character")
         .Property("LastGrabCheckTime", &Character::LastGrabCheckTime)
-        .Property("LastDeliveryCheckTime", &Character::LastDeliveryCheckTime)
-        .Property("IsHeld", &Character::IsHeld)
         .Field("m_CharacterTeam", &Character::m_CharacterTeam)
         .Field("m_DropArea", &Character::m_DropArea)
         .Field("m_ProductGrabber", &Character::m_ProductGrabber)
@@ -184,6 +155,10 @@ void RegisterCharacterTypes(platform::TypeRegistry& registry) {
         .Base<CharacterIntro>()
         .Field("m_Arrow", &CharacterPlayerIntro::m_Arrow);
     registry.Component<CharacterDummyIntro>("CharacterDummyIntro").Field("m_ChangeToAngry", &CharacterDummyIntro::m_ChangeToAngry);
+    CharacterEmojiReaction::Register(registry);
+    CharacterEmojiReactionPlayer::Register(registry);
+    CharacterBuffFeedback::Register(registry);
+    CharacterUpgradeFeedback::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::character

@@ -2,9 +2,17 @@
 
 #include "cartbrawl/characterio/CharacterIOMovement.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 
 namespace com::zarvo::characterio {
+
+void CharacterIOInput::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterIOInput>("CharacterIOInput")
+        .Property("TimeTapDown", &CharacterIOInput::TimeTapDown)
+        .Property("LastTouchPosition", &CharacterIOInput::LastTouchPosition)
+        .Field("m_TapThreshold", &CharacterIOInput::m_TapThreshold);
+}
 
 void CharacterIOInput::Start() { m_movement = GetComponent<CharacterIOMovement>(); }
 

@@ -4,6 +4,10 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::characterio {
 
 class CharacterIOMovement;
@@ -12,6 +16,7 @@ class CharacterIOMovement;
 /// from it gives the direction, the release brakes.
 class CharacterIOInput : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     float TimeTapDown() const { return m_TimeTapDown; }
     const glm::vec2& LastTouchPosition() const { return m_LastTouchPosition; }
     CharacterIOMovement* Movement() const { return m_movement.Get(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,6 +25,23 @@ glm::vec3 Level(const glm::vec3& facing) {
 
 }  // namespace
 
+void CharacterIOMovement::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterIOMovement>("CharacterIOMovement")
+        .Field("m_Speed", &CharacterIOMovement::m_Speed)
+        .Field("m_RotationSpeed", &CharacterIOMovement::m_RotationSpeed)
+        .Field("m_Model", &CharacterIOMovement::m_Model)
+        .Field("m_TimeToStop", &CharacterIOMovement::m_TimeToStop)
+        .Method("Stop", &CharacterIOMovement::Stop)
+        .Method("ForceStop", &CharacterIOMovement::ForceStop)
+        .Method("LockMovement", &CharacterIOMovement::LockMovement)
+        .Method("UnlockMovement", &CharacterIOMovement::UnlockMovement)
+        .Method("AddSpeedModified", &CharacterIOMovement::AddSpeedModified)
+        .Method("UpdateMaxSpeed", &CharacterIOMovement::UpdateMaxSpeed)
+        .Property("MaxSpeed", &CharacterIOMovement::MaxSpeed, &CharacterIOMovement::SetMaxSpeed)
+        .Property("MoveDirection", &CharacterIOMovement::MoveDirection)
+        .Property("CanMove", &CharacterIOMovement::CanMove, &CharacterIOMovement::SetCanMove);
+}
+
 void CharacterIOMovement::Awake() { m_MaxSpeed = m_Speed; }
 
 void CharacterIOMovement::Start() {
@@ -33,10 +50,8 @@ void CharacterIOMovement::Start() {
 }
 
 bool CharacterIOMovement::IsBraking() const {
-    if (!platform::Engine::Exists()) return false;
-    const platform::SequenceScheduler& sequences = platform::Engine::Current().Sequences();
     return std::any_of(m_braking.begin(), m_braking.end(),
-                       [&](const platform::SequenceHandle& h) { return sequences.IsRunning(h); });
+                       [&](const platform::SequenceHandle& h) { return IsSequenceRunning(h); });
 }
 
 void CharacterIOMovement::RunTowards(const glm::vec3& dir) {
@@ -72,10 +87,7 @@ void CharacterIOMovement::RotateToDirection(const glm::vec3& dir) {
 
 void CharacterIOMovement::Stop() {
     m_MoveDirection = glm::vec3(0.0f);
-    if (platform::Engine::Exists()) {
-        const platform::SequenceScheduler& sequences = platform::Engine::Current().Sequences();
-        std::erase_if(m_braking, [&](const platform::SequenceHandle& h) { return !sequences.IsRunning(h); });
-    }
+    std::erase_if(m_braking, [&](const platform::SequenceHandle& h) { return !IsSequenceRunning(h); });
     m_braking.push_back(StartSequence(StopMovementTimed()));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class Rigidbody;
 class SceneObject;
 }  // namespace platform
@@ -18,6 +19,7 @@ namespace com::zarvo::characterio {
 /// character's rigid body; brakes to rest over `m_TimeToStop` seconds when told to stop.
 class CharacterIOMovement : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Runs along the model's current facing and turns the model one step towards `dir`.
     void RunTowards(const glm::vec3& dir);
     /// Turns the model towards `dir` by at most the turning rate times the frame time.

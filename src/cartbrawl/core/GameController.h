@@ -23,6 +23,7 @@ namespace com::zarvo::cartbrawl::core {
 /// It announces each step through authored events; other parts hang their behaviour there.
 class GameController : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The controller of the loaded scene: set when created, last one wins, never cleared.
     static GameController* Instance() { return s_Instance.Get(); }
 
@@ -54,7 +55,6 @@ public:
     void Start() override;
 
 private:
-    friend void RegisterCoreTypes(platform::TypeRegistry& registry);
     static inline platform::Ref<GameController> s_Instance;
 
     int m_GameTime = 90;

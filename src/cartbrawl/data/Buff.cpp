@@ -3,8 +3,17 @@
 #include "cartbrawl/core/GameController.h"
 #include "cartbrawl/utils/SequenceHost.h"
 #include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::data {
+
+void Buff::Register(platform::TypeRegistry& registry) {
+    registry.Asset<Buff>("Buff")
+        .Field("m_IsActive", &Buff::m_IsActive)
+        .Field("m_Value", &Buff::m_Value)
+        .Field("m_Length", &Buff::m_Length)
+        .Property("IsActive", &Buff::IsActive, &Buff::SetIsActive);
+}
 
 void Buff::SetIsActive(bool active) {
     m_IsActive = active;

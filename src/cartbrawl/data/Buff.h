@@ -14,6 +14,7 @@ namespace com::zarvo::cartbrawl::data {
 /// match pause nor a scene change stops it.
 class Buff : public platform::DataAsset {
 public:
+    static void Register(platform::TypeRegistry& registry);
     platform::Event<> OnBuffActivated;
     platform::Event<> OnBuffFinished;
     /// The seconds remaining: at the start of the countdown and once per second after.
@@ -32,7 +33,6 @@ public:
     std::string Name() const;
 
 private:
-    friend void RegisterDataTypes(platform::TypeRegistry& registry);
     platform::Sequence Countdown();
 
     bool m_IsActive = false;

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace com::zarvo::cartbrawl::data {
+
+void UpgradeData::Register(platform::TypeRegistry& registry) {
+    registry.Asset<UpgradeData>("UpgradeData")
+        .Field("m_UpgradeName", &UpgradeData::m_UpgradeName)
+        .Field("m_Levels", &UpgradeData::m_Levels);
+}
 
 int UpgradeData::CurrentLevel() const { return platform::PreferenceStore::Instance().GetInt(m_UpgradeName, 0); }
 

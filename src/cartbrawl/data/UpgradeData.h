@@ -16,6 +16,7 @@ namespace com::zarvo::cartbrawl::data {
 /// the preference store under the track's name; every property reads it afresh.
 class UpgradeData : public platform::DataAsset {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Raised after the level rose.
     platform::Event<> OnUpgrade;
 
@@ -31,7 +32,6 @@ public:
     void Upgrade();
 
 private:
-    friend void RegisterDataTypes(platform::TypeRegistry& registry);
     /// The stored level, kept inside the authored levels (a shortened list caps it).
     int LevelIndex() const;
 

@@ -9,10 +9,24 @@
 #include "cartbrawl/product/MoneyPile.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "platform/animation/Animator.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 
 namespace com::zarvo::cartbrawl::product {
+
+void DropArea::Register(platform::TypeRegistry& registry) {
+    registry.Component<DropArea>("DropArea")
+        .Field("m_AreaMark", &DropArea::m_AreaMark)
+        .Field("m_ValueBackground", &DropArea::m_ValueBackground)
+        .Field("m_Text", &DropArea::m_Text)
+        .Field("m_ValueLabel", &DropArea::m_ValueLabel)
+        .Field("m_TagAnimator", &DropArea::m_TagAnimator)
+        .Field("m_MoneyPiles", &DropArea::m_MoneyPiles)
+        .Property("DroppedProducts", &DropArea::DroppedProducts)
+        .Property("CharacterTeam", &DropArea::CharacterTeam)
+        .Property("TeamScore", &DropArea::TeamScore);
+}
 
 std::vector<GrabbableProduct*> DropArea::DroppedProducts() const {
     std::vector<GrabbableProduct*> out;

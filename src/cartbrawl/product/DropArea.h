@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class Animator;
 class SpriteRenderer;
 class WorldText;
@@ -26,6 +27,7 @@ class MoneyPile;
 /// has finished; the list of counted products is what the team's score is made of.
 class DropArea : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Value units that one money item of a pile stands for.
     static constexpr int c_CashToMoneyConversion = 10;
 

@@ -4,8 +4,13 @@
 
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "platform/core/Math.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::product {
+
+void DropAreaProductPlace::Register(platform::TypeRegistry& registry) {
+    registry.Component<DropAreaProductPlace>("DropAreaProductPlace");
+}
 
 void DropAreaProductPlace::Start() { Products.clear(); }
 

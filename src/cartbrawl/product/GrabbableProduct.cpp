@@ -9,7 +9,8 @@
 #include "cartbrawl/product/GrabbableProductData.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/animation/Animator.h"
-#include "platform/engine/Engine.h"
+#include "cartbrawl/utils/TagSelectorAttribute.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/World.h"
 
 namespace com::zarvo::cartbrawl::product {
@@ -42,6 +44,30 @@ std::string CarriedLayerName(std::string name) {
     return name;
 }
 }  // namespace
+
+void GrabbableProduct::Register(platform::TypeRegistry& registry) {
+    registry.Component<GrabbableProduct>("GrabbableProduct")
+        .Field("m_Data", &GrabbableProduct::m_Data)
+        .Field("m_DropAreaTag", &GrabbableProduct::m_DropAreaTag, standards::TagSelectorAttribute{})
+        .Field("m_StackPoint", &GrabbableProduct::m_StackPoint)
+        .Field("m_ChangeColorOnGrab", &GrabbableProduct::m_ChangeColorOnGrab)
+        .Field("m_DropAreaRotation", &GrabbableProduct::m_DropAreaRotation)
+        .Field("m_DropAreaStackPoint", &GrabbableProduct::m_DropAreaStackPoint)
+        .Field("m_GrabAnimationCurve", &GrabbableProduct::m_GrabAnimationCurve)
+        .Field("m_GrabAnimationCurveY", &GrabbableProduct::m_GrabAnimationCurveY)
+        .Field("m_IncomeAnimator", &GrabbableProduct::m_IncomeAnimator)
+        .Field("m_IncomeLabel", &GrabbableProduct::m_IncomeLabel)
+        .Field("m_DropParticle", &GrabbableProduct::m_DropParticle)
+        .Field("m_MeshRenderer", &GrabbableProduct::m_MeshRenderer)
+        .Method("FinishDrop", &GrabbableProduct::FinishDrop)
+        .Property("Grabber", &GrabbableProduct::Grabber)
+        .Property("DropArea", &GrabbableProduct::DropArea)
+        .Property("LastDropArea", &GrabbableProduct::LastDropArea)
+        .Property("IsDropping", &GrabbableProduct::IsDropping)
+        .Property("IsGrabbing", &GrabbableProduct::IsGrabbing)
+        .Property("IsReady", &GrabbableProduct::IsReady)
+        .Property("DropTime", &GrabbableProduct::DropTime);
+}
 
 platform::Transform* GrabbableProduct::StackPoint() const {
     platform::SceneObject* point = m_StackPoint.Get();
@@ -118,7 +144,7 @@ void GrabbableProduct::Grab(ProductGrabber* grabber, int index, bool force) {
     character::Character* carrier = grabber->Character();
     platform::Collider* carrierCollider = carrier ? carrier->Collider() : nullptr;
     if (carrier) {
-        const platform::ProjectSettings& settings = platform::Engine::Current().Settings();
+        const platform::ProjectSettings& settings = Object().GetWorld().Settings();
         const std::string carried = CarriedLayerName(settings.LayerName(carrier->Object().Layer()));
         const int layer = settings.LayerIndex(carried);
         if (layer >= 0)

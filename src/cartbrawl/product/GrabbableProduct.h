@@ -12,6 +12,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class Animator;
 class Collider;
 class ConfigurableJoint;
@@ -33,6 +34,7 @@ class ProductGrabber;
 /// one second later.
 class GrabbableProduct : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Raised when a drop into a drop area has finished, just before the product goes inactive.
     platform::Event<GrabbableProduct*> OnFinishDrop;
     /// Raised at the end of every grab.

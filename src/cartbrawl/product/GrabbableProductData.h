@@ -11,6 +11,7 @@ namespace com::zarvo::cartbrawl::product {
 /// multiplier, and whether it is one of the special ones rivals and markers chase.
 class GrabbableProductData : public platform::DataAsset {
 public:
+    static void Register(platform::TypeRegistry& registry);
     float Weight() const { return m_Weight; }
     int Value() const { return m_Value; }
     bool IsSpecial() const { return m_IsSpecial; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::product {
 
@@ -11,6 +12,13 @@ namespace {
 constexpr float c_DelayBetweenItems = 0.05f;
 constexpr float c_AppearLength = 0.2f;
 }  // namespace
+
+void MoneyPile::Register(platform::TypeRegistry& registry) {
+    registry.Component<MoneyPile>("MoneyPile")
+        .Property("IsFull", &MoneyPile::IsFull)
+        .Field("m_Moneys", &MoneyPile::m_Moneys)
+        .Method("AddMoney", &MoneyPile::AddMoney);
+}
 
 void MoneyPile::AddMoney(float percent) {
     if (m_isFull) return;

@@ -5,11 +5,16 @@
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::product {
 
 /// A pile of money items on a drop area that pop up one by one as the area's value grows.
 class MoneyPile : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The money items in fill order, inactive until shown.
     std::vector<platform::Ref<platform::SceneObject>> m_Moneys;
 

@@ -9,6 +9,7 @@
 #include "cartbrawl/product/GrabbableProductData.h"
 #include "cartbrawl/product/ProductGrabberParameters.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
@@ -22,6 +23,21 @@ float WeightOf(const GrabbableProduct* product) {
     return product && product->Data() ? product->Data()->Weight() : 0.0f;
 }
 }  // namespace
+
+void ProductGrabber::Register(platform::TypeRegistry& registry) {
+    registry.Component<ProductGrabber>("ProductGrabber")
+        .Property("LastGrabCheckTime", &ProductGrabber::LastGrabCheckTime)
+        .Field("m_Parameters", &ProductGrabber::m_Parameters)
+        .Field("m_ItensHolder", &ProductGrabber::m_ItensHolder)
+        .Field("m_PushBehaviour", &ProductGrabber::m_PushBehaviour)
+        .Method("DropAllProduct", static_cast<void (ProductGrabber::*)()>(&ProductGrabber::DropAllProduct))
+        .Method("Pause", &ProductGrabber::Pause)
+        .Method("Resume", &ProductGrabber::Resume)
+        .Property("ProductsCarryingCount", &ProductGrabber::ProductsCarryingCount)
+        .Property("CarryingProducts", &ProductGrabber::CarryingProducts)
+        .Property("WeightCarrying", &ProductGrabber::WeightCarrying)
+        .Property("IsPaused", &ProductGrabber::IsPaused);
+}
 
 platform::Transform* ProductGrabber::ItensHolder() const {
     platform::SceneObject* holder = m_ItensHolder.Get();

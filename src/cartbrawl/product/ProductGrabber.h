@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class BoxCollider;
 class Collider;
 class Rigidbody;
@@ -27,6 +28,7 @@ class ProductGrabberParameters;
 /// onto the floor, and a pusher takes a pushed character's whole stack over.
 class ProductGrabber : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Seconds after a whole release during which touching products takes none.
     static constexpr float c_DelayToGrabAfterDrop = 2.0f;
 

@@ -1,9 +1,14 @@
 #include "cartbrawl/product/ProductGrabberHaptic.h"
 
 #include "cartbrawl/product/ProductGrabber.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/services/Haptics.h"
 
 namespace com::zarvo::cartbrawl::product {
+
+void ProductGrabberHaptic::Register(platform::TypeRegistry& registry) {
+    registry.Component<ProductGrabberHaptic>("ProductGrabberHaptic");
+}
 
 void ProductGrabberHaptic::Start() {
     m_grabber = GetComponent<ProductGrabber>();

@@ -1,6 +1,10 @@
 #pragma once
 #include "cartbrawl/product/ProductGrabberParameters.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::data {
 class Buff;
 class UpgradeData;
@@ -12,6 +16,7 @@ namespace com::zarvo::cartbrawl::product {
 /// the carry boost. Evaluated on every read, so a boost or upgrade shows at once.
 class ProductGrabberParametersPlayer : public ProductGrabberParameters {
 public:
+    static void Register(platform::TypeRegistry& registry);
     float MaxWeight() const override;
 
     data::Buff* m_CarryBuff = nullptr;

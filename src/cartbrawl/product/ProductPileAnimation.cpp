@@ -4,8 +4,16 @@
 
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::product {
+
+void ProductPileAnimation::Register(platform::TypeRegistry& registry) {
+    registry.Component<ProductPileAnimation>("ProductPileAnimation")
+        .Field("m_InclinationAmountXStep", &ProductPileAnimation::m_InclinationAmountXStep)
+        .Field("m_InclinationAmountZStep", &ProductPileAnimation::m_InclinationAmountZStep)
+        .Field("m_Speed", &ProductPileAnimation::m_Speed);
+}
 
 void ProductPileAnimation::Update() {
     Counter += platform::Time::deltaTime() * m_Speed;

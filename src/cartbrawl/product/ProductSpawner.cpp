@@ -10,9 +10,26 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/data/Template.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace com::zarvo::cartbrawl::product {
+
+void ProductSpawner::Register(platform::TypeRegistry& registry) {
+    registry.Component<ProductSpawner>("ProductSpawner")
+        .Field("m_InitialSpawnDelay", &ProductSpawner::m_InitialSpawnDelay)
+        .Field("m_SpawnIntervals", &ProductSpawner::m_SpawnIntervals)
+        .Field("m_StopAfterLastInterval", &ProductSpawner::m_StopAfterLastInterval)
+        .Field("m_ProductsToSpawn", &ProductSpawner::m_ProductsToSpawn)
+        .Field("m_AreasToSpawn", &ProductSpawner::m_AreasToSpawn)
+        .Field("m_IsPaused", &ProductSpawner::m_IsPaused)
+        .Method("StartSpawn", &ProductSpawner::StartSpawn)
+        .Method("StopSpawn", &ProductSpawner::StopSpawn)
+        .Method("PauseSpawn", &ProductSpawner::PauseSpawn)
+        .Method("ResumeSpawn", &ProductSpawner::ResumeSpawn)
+        .Method("SpawnProduct", &ProductSpawner::SpawnProduct)
+        .Property("SpawnCount", &ProductSpawner::SpawnCount);
+}
 
 float ProductSpawner::CurrenctSpawnInterval() const {
     if (m_SpawnIntervals.empty()) return 0.0f;

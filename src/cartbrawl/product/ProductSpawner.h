@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class BoxCollider;
 class Template;
 }  // namespace platform
@@ -19,6 +20,7 @@ class GrabbableProduct;
 /// a random point of one of its boxes, then waits the next interval of its schedule.
 class ProductSpawner : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Told each new product, after it was created and named.
     platform::Event<GrabbableProduct*> OnProductSpawned;
 

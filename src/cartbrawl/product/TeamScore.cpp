@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/product/DropArea.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character {
+
+void TeamScore::Register(platform::TypeRegistry& registry) {
+    registry.Component<character::TeamScore>("TeamScore")
+        .Field("m_CharacterTeam", &character::TeamScore::m_CharacterTeam)
+        .Field("m_ProductValuePerLevel", &character::TeamScore::m_ProductValuePerLevel)
+        .Method("UpdateScore", &character::TeamScore::UpdateScore)
+        .Property("Score", &character::TeamScore::Score)
+        .Property("CharacterDropArea", &character::TeamScore::CharacterDropArea)
+        .Property("ProductValueOnThisLevel", &character::TeamScore::ProductValueOnThisLevel);
+}
 
 float TeamScore::ProductValueOnThisLevel() const {
     if (m_ProductValuePerLevel.empty()) return 1.0f;

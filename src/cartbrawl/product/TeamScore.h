@@ -5,6 +5,10 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::product {
 class DropArea;
 }
@@ -17,6 +21,7 @@ class CharacterTeam;
 /// area, computed whenever it is read.
 class TeamScore : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Raised after any team's score was updated.
     static inline platform::Event<> OnAnyScoreUpdated;
     /// Raised after this team's score was updated.

@@ -1,9 +1,16 @@
 #include "cartbrawl/services/FacebookInitializer.h"
 
+#include "platform/data/TypeRegistry.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/services/SocialService.h"
 
 namespace com::zarvo::orbitpen::Facebook {
+
+void FacebookInitializer::Register(platform::TypeRegistry& registry) {
+    registry.Component<FacebookInitializer>("FacebookInitializer");
+    platform::SceneManager::AddStaticCreator("FacebookInitializer", &FacebookInitializer::Create);
+}
 
 void FacebookInitializer::Create() {
     platform::World::Current().CreateObject("Facebook Initializer").AddComponent<FacebookInitializer>();

@@ -1,9 +1,16 @@
 #include "cartbrawl/services/GameAnalyticsInitializer.h"
 
+#include "platform/data/TypeRegistry.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/services/AnalyticsService.h"
 
 namespace com::zarvo::orbitpen::Analytics {
+
+void GameAnalyticsInitializer::Register(platform::TypeRegistry& registry) {
+    registry.Component<GameAnalyticsInitializer>("GameAnalyticsInitializer");
+    platform::SceneManager::AddStaticCreator("GameAnalyticsInitializer", &GameAnalyticsInitializer::Create);
+}
 
 void GameAnalyticsInitializer::Create() {
     platform::World::Current().CreateObject("GameAnalytics Initializer").AddComponent<GameAnalyticsInitializer>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cartbrawl/core/GameController.h"
+#include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
@@ -45,7 +46,11 @@ void TutorialController::StartTutorial() {
 bool TutorialController::AllInDropArea(const std::vector<platform::Ref<product::GrabbableProduct>>& products) {
     return std::all_of(products.begin(), products.end(), [](const platform::Ref<product::GrabbableProduct>& p) {
         // A product that no longer exists can never be delivered; it does not hold the lesson up.
-        return !p || p->IsInDropArea();
+        if (!p) return true;
+        const product::DropArea* area = p->DropArea();
+        if (!area) return false;
+        const std::vector<product::GrabbableProduct*> counted = area->DroppedProducts();
+        return std::find(counted.begin(), counted.end(), p.Get()) != counted.end();
     });
 }
 
@@ -56,7 +61,16 @@ void TutorialController::Unsubscribe(const std::vector<platform::Ref<product::Gr
 }
 
 void TutorialController::FirstLessonCheck(product::GrabbableProduct*) {
-    if (!AllInDropArea(m_FirstProducts)) return;
+    if (!m_firstLessonDone) StartSequence(FirstLessonAtEndOfFrame());
+}
+
+void TutorialController::SecondLessonCheck(product::GrabbableProduct*) {
+    if (!m_secondLessonDone) StartSequence(SecondLessonAtEndOfFrame());
+}
+
+platform::Sequence TutorialController::FirstLessonAtEndOfFrame() {
+    co_await platform::EndOfFrame{};
+    if (m_firstLessonDone || !AllInDropArea(m_FirstProducts)) co_return;
     Unsubscribe(m_FirstProducts, &TutorialController::FirstLessonCheck);
     m_firstLessonDone = true;
     if (platform::SceneObject* group = m_DropArea.Get()) group->SetActive(true);
@@ -65,8 +79,9 @@ void TutorialController::FirstLessonCheck(product::GrabbableProduct*) {
             product->OnFinishDrop.Add(this, &TutorialController::SecondLessonCheck);
 }
 
-void TutorialController::SecondLessonCheck(product::GrabbableProduct*) {
-    if (!AllInDropArea(m_DropAreaProducts)) return;
+platform::Sequence TutorialController::SecondLessonAtEndOfFrame() {
+    co_await platform::EndOfFrame{};
+    if (m_secondLessonDone || !AllInDropArea(m_DropAreaProducts)) co_return;
     Unsubscribe(m_DropAreaProducts, &TutorialController::SecondLessonCheck);
     m_secondLessonDone = true;
     if (core::GameController* controller = core::GameController::Instance()) controller->EndGame();

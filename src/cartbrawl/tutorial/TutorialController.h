@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -30,6 +31,12 @@ private:
     void StartTutorial();
     void FirstLessonCheck(product::GrabbableProduct* product);
     void SecondLessonCheck(product::GrabbableProduct* product);
+    /// The lesson checks run at the end of the frame of a finished drop: the drop area counts
+    /// a product after its finish is announced, and the match must not end before the last
+    /// delivery is in the score.
+    platform::Sequence FirstLessonAtEndOfFrame();
+    platform::Sequence SecondLessonAtEndOfFrame();
+    /// Every product lies counted in a drop area (any drop area).
     static bool AllInDropArea(const std::vector<platform::Ref<product::GrabbableProduct>>& products);
     void Unsubscribe(const std::vector<platform::Ref<product::GrabbableProduct>>& products,
                      void (TutorialController::*check)(product::GrabbableProduct*));

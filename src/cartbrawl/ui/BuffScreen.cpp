@@ -1,8 +1,18 @@
 #include "cartbrawl/ui/BuffScreen.h"
 
 #include "cartbrawl/data/Buff.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::ui {
+
+void BuffScreen::Register(platform::TypeRegistry& registry) {
+    registry.Component<BuffScreen>("BuffScreen")
+        .Field("m_SpeedBuff", &BuffScreen::m_SpeedBuff)
+        .Field("m_CarryBuff", &BuffScreen::m_CarryBuff)
+        .Method("EnableSpeedBuff", &BuffScreen::EnableSpeedBuff)
+        .Method("EnableCarryBuff", &BuffScreen::EnableCarryBuff)
+        .Method("NoBuff", &BuffScreen::NoBuff);
+}
 
 void BuffScreen::OnEnable() { SwitchBothOff(); }
 

@@ -14,6 +14,7 @@ namespace com::zarvo::cartbrawl::ui {
 /// The pre-match boost choice: speed, carry, or none.
 class BuffScreen : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Raised once the player picked a boost or none; the screen then deactivates itself.
     platform::Event<> OnOptionSelected;
 
@@ -24,7 +25,6 @@ public:
     void OnEnable() override;
 
 private:
-    friend void RegisterUiTypes(platform::TypeRegistry& registry);
     void SwitchBothOff();
     void Finish();
 

@@ -3,9 +3,20 @@
 #include <string>
 
 #include "cartbrawl/data/Buff.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {
+
+void BuffUI::Register(platform::TypeRegistry& registry) {
+    registry.Component<BuffUI>("BuffUI")
+        .Field("m_SpeedBuff", &BuffUI::m_SpeedBuff)
+        .Field("m_CarryBuff", &BuffUI::m_CarryBuff)
+        .Field("m_Content", &BuffUI::m_Content)
+        .Field("m_CarryIcon", &BuffUI::m_CarryIcon)
+        .Field("m_SpeedIcon", &BuffUI::m_SpeedIcon)
+        .Field("m_Countdown", &BuffUI::m_Countdown);
+}
 
 void BuffUI::Start() {
     for (data::Buff* buff : {m_SpeedBuff, m_CarryBuff}) {

@@ -15,11 +15,11 @@ namespace com::zarvo::cartbrawl::ui {
 /// The in-match display of the running boost and its remaining seconds.
 class BuffUI : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     void Start() override;
     void OnDestroy() override;
 
 private:
-    friend void RegisterUiTypes(platform::TypeRegistry& registry);
     void RefreshDisplay();
     void RefreshTimer(int secondsRemaining);
 

@@ -4,17 +4,27 @@
 #include <string>
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {
 
+void CountdownUI::Register(platform::TypeRegistry& registry) {
+    registry.Component<CountdownUI>("CountdownUI")
+        .Field("m_CounterLabel", &CountdownUI::m_CounterLabel)
+        .Field("m_DoScaleAnimation", &CountdownUI::m_DoScaleAnimation)
+        .Field("m_IsPaused", &CountdownUI::m_IsPaused)
+        .Method("PauseCountdown", &CountdownUI::PauseCountdown)
+        .Method("ResumeCountdown", &CountdownUI::ResumeCountdown);
+}
+
 void CountdownUI::StartCountdown(int seconds, std::function<void()> finishCallback) {
     if (platform::TextLabel* label = m_CounterLabel.Get()) label->SetText(std::to_string(seconds));
     Object().SetActive(true);
-    StartSequence(CountdownSequence(seconds, std::move(finishCallback)));
+    StartSequence(CountdownSequence(seconds, std::move(finishCallback), ++m_starts));
 }
 
-platform::Sequence CountdownUI::CountdownSequence(int seconds, std::function<void()> finishCallback) {
+platform::Sequence CountdownUI::CountdownSequence(int seconds, std::function<void()> finishCallback, unsigned start) {
     int current = seconds;
     OnUpdate.Invoke(current);
     while (current > 0) {
@@ -37,6 +47,9 @@ platform::Sequence CountdownUI::CountdownSequence(int seconds, std::function<voi
         OnUpdate.Invoke(current);
     }
     if (finishCallback) finishCallback();
+    // A finish that starts this countdown again (or a newer start made while this one ran)
+    // owns the display now: hiding it would kill the new count.
+    if (start != m_starts) co_return;
     // Deactivating stops this very sequence: nothing may follow.
     Object().SetActive(false);
 }

@@ -17,6 +17,7 @@ namespace com::zarvo::cartbrawl::ui {
 /// sequence; a pause is honoured only between two seconds.
 class CountdownUI : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Told the current seconds each time the count changes, the first value and the final 0
     /// included. Subscribers add and remove themselves directly.
     platform::Event<int> OnUpdate;
@@ -30,13 +31,14 @@ public:
     platform::TextLabel* CounterLabel() const { return m_CounterLabel.Get(); }
 
 private:
-    friend void RegisterUiTypes(platform::TypeRegistry& registry);
     // Parameters, not captures: the sequence outlives the call that starts it.
-    platform::Sequence CountdownSequence(int seconds, std::function<void()> finishCallback);
+    platform::Sequence CountdownSequence(int seconds, std::function<void()> finishCallback, unsigned start);
 
     platform::Ref<platform::TextLabel> m_CounterLabel;
     bool m_DoScaleAnimation = false;
     bool m_IsPaused = false;
+    /// Counts the starts, so a count that finishes knows whether a newer one took over.
+    unsigned m_starts = 0;
 };
 
 }  // namespace com::zarvo::cartbrawl::ui

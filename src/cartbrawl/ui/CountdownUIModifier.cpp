@@ -1,9 +1,20 @@
 #include "cartbrawl/ui/CountdownUIModifier.h"
 
 #include "cartbrawl/ui/CountdownUI.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {
+
+void CountdownUIModifier::Register(platform::TypeRegistry& registry) {
+    registry.Component<CountdownUIModifier>("CountdownUIModifier")
+        .Property("OriginalScale", &CountdownUIModifier::OriginalScale)
+        .Property("FirstTimeEnable", &CountdownUIModifier::FirstTimeEnable)
+        .Field("m_Number", &CountdownUIModifier::m_Number)
+        .Field("m_SecondsToTrigger", &CountdownUIModifier::m_SecondsToTrigger)
+        .Field("m_NewScale", &CountdownUIModifier::m_NewScale)
+        .Field("m_NewColor", &CountdownUIModifier::m_NewColor);
+}
 
 void CountdownUIModifier::OnEnable() {
     if (!m_FirstTimeEnable)

@@ -17,6 +17,7 @@ class CountdownUI;
 /// Restyles a countdown's number (scale and colour) once the count falls to a threshold.
 class CountdownUIModifier : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     CountdownUI* Countdown() const { return m_Countdown.Get(); }
     const glm::vec3& OriginalScale() const { return m_OriginalScale; }
     const platform::Color& OriginalColor() const { return m_OriginalColor; }
@@ -28,7 +29,6 @@ public:
     void Start() override;
 
 private:
-    friend void RegisterUiTypes(platform::TypeRegistry& registry);
 
     platform::Ref<CountdownUI> m_Countdown;
     platform::Ref<platform::TextLabel> m_Number;

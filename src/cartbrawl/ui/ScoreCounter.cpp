@@ -4,6 +4,7 @@
 
 #include "cartbrawl/ui/TeamScoreItem.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace com::zarvo::cartbrawl::ui {
@@ -15,6 +16,13 @@ platform::RectTransform* RectOf(TeamScoreItem* item) {
     return item ? item->GetComponent<platform::RectTransform>() : nullptr;
 }
 }  // namespace
+
+void ScoreCounter::Register(platform::TypeRegistry& registry) {
+    registry.Component<ScoreCounter>("ScoreCounter")
+        .Field("m_TeamScoreItem", &ScoreCounter::m_TeamScoreItem)
+        .Field("m_ScorePositions", &ScoreCounter::m_ScorePositions)
+        .Method("ReorderList", &ScoreCounter::ReorderList);
+}
 
 void ScoreCounter::Start() { StartSequence(Setup()); }
 

@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class RectTransform;
 }
 
@@ -16,6 +17,7 @@ class TeamScoreItem;
 /// The score rows of the match overlay, slid into rank order whenever a score changes.
 class ScoreCounter : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The rows; narrowed before the first frame to the active ones.
     std::vector<platform::Ref<TeamScoreItem>> m_TeamScoreItem;
     /// Slot 0 is the top rank.

@@ -4,9 +4,18 @@
 
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/TeamScore.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/render/TextComponent.h"
 
 namespace com::zarvo::cartbrawl::ui {
+
+void TeamScoreItem::Register(platform::TypeRegistry& registry) {
+    registry.Component<TeamScoreItem>("TeamScoreItem")
+        .Field("m_TeamScore", &TeamScoreItem::m_TeamScore)
+        .Field("m_PlayerName", &TeamScoreItem::m_PlayerName)
+        .Field("m_PlayerScore", &TeamScoreItem::m_PlayerScore)
+        .Method("UpdateScore", &TeamScoreItem::UpdateScore);
+}
 
 int TeamScoreItem::Score() const {
     const character::TeamScore* score = m_TeamScore.Get();

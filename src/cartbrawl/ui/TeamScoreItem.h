@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class TextComponent;
 }
 
@@ -16,6 +17,7 @@ namespace com::zarvo::cartbrawl::ui {
 /// One row of the score counter: a team's name and its score.
 class TeamScoreItem : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Raised after the score text was refreshed.
     platform::Event<> OnScoreUpdated;
 

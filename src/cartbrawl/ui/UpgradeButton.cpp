@@ -5,6 +5,7 @@
 #include "cartbrawl/data/UpgradeData.h"
 #include "cartbrawl/data/Wallet.h"
 #include "platform/animation/Animator.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -19,6 +20,25 @@ void Show(const platform::Ref<platform::Image>& image, const std::string& sprite
     if (platform::Image* i = image.Get()) i->SetSprite(sprite);
 }
 }  // namespace
+
+void UpgradeButton::Register(platform::TypeRegistry& registry) {
+    registry.Component<UpgradeButton>("UpgradeButton")
+        .Field("m_Data", &UpgradeButton::m_Data)
+        .Field("m_UpgradeName", &UpgradeButton::m_UpgradeName)
+        .Field("m_LevelNumber", &UpgradeButton::m_LevelNumber)
+        .Field("m_UpgradeCost", &UpgradeButton::m_UpgradeCost)
+        .Field("m_Background", &UpgradeButton::m_Background)
+        .Field("m_GreyBackground", &UpgradeButton::m_GreyBackground)
+        .Field("m_InnerBackground", &UpgradeButton::m_InnerBackground)
+        .Field("m_GreyInnerBackground", &UpgradeButton::m_GreyInnerBackground)
+        .Field("m_Icon", &UpgradeButton::m_Icon)
+        .Field("m_GreyIcon", &UpgradeButton::m_GreyIcon)
+        .Field("m_CurrencyIcon", &UpgradeButton::m_CurrencyIcon)
+        .Field("m_GreyCurrencyIcon", &UpgradeButton::m_GreyCurrencyIcon)
+        .Method("Upgrade", &UpgradeButton::Upgrade)
+        .Method("UpdateLevel", &UpgradeButton::UpdateLevel)
+        .Method("UpdateCoin", &UpgradeButton::UpdateCoin);
+}
 
 void UpgradeButton::Awake() {
     m_initialBackground = SpriteOf(m_Background);

@@ -20,17 +20,19 @@ namespace com::zarvo::cartbrawl::ui {
 /// player cannot pay, and buys the next level.
 class UpgradeButton : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// The press: buys the next level when affordable.
     void Upgrade();
     void UpdateLevel();
     void UpdateCoin();
+    /// The track this button buys.
+    data::UpgradeData* Data() const { return m_Data; }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    friend void RegisterUiTypes(platform::TypeRegistry& registry);
     void UpdateLook();
     void FullRefresh();
 

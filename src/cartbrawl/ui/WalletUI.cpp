@@ -4,7 +4,12 @@
 #include <fmt/format.h>
 
 #include "cartbrawl/data/Wallet.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/TextLabel.h"
+
+void WalletUI::Register(platform::TypeRegistry& registry) {
+    registry.Component<WalletUI>("WalletUI").Field("m_CurrencyValue", &WalletUI::m_CurrencyValue);
+}
 
 std::string WalletUI::Format(float amount) {
     const long long rounded = std::llround(static_cast<double>(amount));

@@ -13,6 +13,7 @@ class TypeRegistry;
 /// A text label showing the player's money, zero-padded to four digits.
 class WalletUI : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// "{0:0000}": rounded half away from zero, at least four digits, no grouping.
     static std::string Format(float amount);
 
@@ -20,7 +21,6 @@ public:
     void OnDisable() override;
 
 private:
-    friend void com::zarvo::cartbrawl::ui::RegisterUiTypes(platform::TypeRegistry& registry);
     void Refresh();
 
     platform::Ref<platform::TextLabel> m_CurrencyValue;

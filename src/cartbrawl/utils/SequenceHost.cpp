@@ -1,8 +1,11 @@
 #include "cartbrawl/utils/SequenceHost.h"
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/scene/World.h"
 
 namespace com::zarvo::cartbrawl::utils {
+
+void SequenceHost::Register(platform::TypeRegistry& registry) { registry.Component<SequenceHost>("SequenceHost"); }
 
 SequenceHost& SequenceHost::Instance() {
     if (SequenceHost* host = s_Instance.Get(); host && !host->IsDestroyed()) return *host;

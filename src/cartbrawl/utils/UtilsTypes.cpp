@@ -1,5 +1,6 @@
 #include "cartbrawl/utils/UtilsTypes.h"
 
+#include "cartbrawl/utils/ObjectEnableStateByLevel.h"
 #include "cartbrawl/utils/AlwaysFaceCamera.h"
 #include "cartbrawl/utils/FloatingText.h"
 #include "cartbrawl/utils/LoopRotationSinusoid.h"
@@ -9,12 +10,12 @@
 #include "cartbrawl/utils/RewardedVideoButton.h"
 #include "cartbrawl/utils/SequenceHost.h"
 #include "cartbrawl/utils/SetShaderProperty.h"
-#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::utils {
 
 void RegisterUtilsTypes(platform::TypeRegistry& registry) {
-    registry.Component<SequenceHost>("SequenceHost");
+    SequenceHost::Register(registry);
+    ObjectEnableStateByLevel::Register(registry);
     FloatingText::Register(registry);
     PositionColorAnimator::Register(registry);
     MovePosition::Register(registry);

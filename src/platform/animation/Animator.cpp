@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace platform {
 
@@ -25,6 +26,12 @@ const char* TypeName(AnimatorParameterType t) {
 // Events a single frame may fire: a guard against a tiny clip under a huge speed.
 constexpr int kMaxEventsPerFrame = 256;
 }  // namespace
+
+void Animator::Register(TypeRegistry& registry) {
+    registry.Component<Animator>("Animator")
+        .Field("m_Controller", &Animator::m_Controller)
+        .Field("m_Speed", &Animator::m_Speed);
+}
 
 std::string_view AnimatorStateInfo::Clip() const {
     if (!state) return {};

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// What the renderer reads of the state playing now (or the one faded out of).
 struct AnimatorStateInfo {
     const AnimatorState* state = nullptr;  // null when the animator plays nothing
@@ -42,6 +44,7 @@ struct AnimatorStateInfo {
 /// before the first frame (a random start time) applies to the default state too.
 class Animator : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     AnimatorController* m_Controller = nullptr;
     /// Playback rate of the whole animator.
     float m_Speed = 1.0f;

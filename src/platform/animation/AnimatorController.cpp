@@ -5,8 +5,17 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/DataError.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace platform {
+
+void AnimatorController::Register(TypeRegistry& registry) {
+    registry.Asset<AnimatorController>("AnimatorController")
+        .Field("m_Parameters", &AnimatorController::m_Parameters)
+        .Field("m_States", &AnimatorController::m_States)
+        .Field("m_Transitions", &AnimatorController::m_Transitions)
+        .Field("m_DefaultState", &AnimatorController::m_DefaultState);
+}
 
 std::string AnimatorController::Resolve() {
     for (auto& p : m_Parameters) p.id = Animator::StringToHash(p.name);

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
@@ -92,6 +94,7 @@ struct AnimatorTransition {
 /// `content/assets/animators/*.json`. Shared by every animator that names it.
 class AnimatorController : public DataAsset {
 public:
+    static void Register(TypeRegistry& registry);
     static constexpr std::string_view c_AnyState = "AnyState";
 
     std::vector<AnimatorParameter> m_Parameters;

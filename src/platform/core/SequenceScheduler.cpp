@@ -14,6 +14,7 @@ SequenceScheduler::~SequenceScheduler() {
     Clear();
     if (g_current == this) g_current = nullptr;
 }
+bool SequenceScheduler::Exists() { return g_current != nullptr; }
 SequenceScheduler& SequenceScheduler::Current() {
     assert(g_current && "no engine is running");
     return *g_current;

@@ -28,6 +28,7 @@ public:
     SequenceScheduler();
     ~SequenceScheduler();
     static SequenceScheduler& Current();
+    static bool Exists();
 
     SequenceHandle Start(Component* owner, Sequence sequence);
     void Stop(SequenceHandle handle);

@@ -7,28 +7,39 @@
 
 namespace platform {
 
-ContentSceneSource::ContentSceneSource(std::filesystem::path contentDir, std::vector<ProjectSettings::SceneEntry> scenes)
-    : m_contentDir(std::move(contentDir)), m_scenes(std::move(scenes)) {}
+ContentSceneSource::ContentSceneSource(std::filesystem::path contentDir, std::vector<ProjectSettings::SceneEntry> scenes,
+                                       std::vector<ProjectSettings::SceneEntry> developmentScenes)
+    : m_contentDir(std::move(contentDir)), m_scenes(std::move(scenes)), m_developmentScenes(std::move(developmentScenes)) {}
 
 int ContentSceneSource::Count() const { return static_cast<int>(m_scenes.size()); }
 
+int ContentSceneSource::LoadableCount() const { return Count() + static_cast<int>(m_developmentScenes.size()); }
+
+const ProjectSettings::SceneEntry* ContentSceneSource::EntryAt(int index) const {
+    if (index < 0 || index >= LoadableCount()) return nullptr;
+    if (index < Count()) return &m_scenes[static_cast<std::size_t>(index)];
+    return &m_developmentScenes[static_cast<std::size_t>(index - Count())];
+}
+
 std::string ContentSceneSource::NameAt(int index) const {
-    if (index < 0 || index >= Count()) return {};
-    return m_scenes[static_cast<std::size_t>(index)].name;
+    const ProjectSettings::SceneEntry* entry = EntryAt(index);
+    return entry ? entry->name : std::string();
 }
 
 int ContentSceneSource::IndexOf(std::string_view name) const {
-    for (std::size_t i = 0; i < m_scenes.size(); ++i)
-        if (m_scenes[i].name == name) return static_cast<int>(i);
+    for (int i = 0; i < LoadableCount(); ++i)
+        if (EntryAt(i)->name == name) return i;
     return -1;
 }
 
 std::string ContentSceneSource::FileOf(int index) const {
-    return "scenes/" + m_scenes.at(static_cast<std::size_t>(index)).path + ".json";
+    const ProjectSettings::SceneEntry* entry = EntryAt(index);
+    if (!entry) throw DataError(fmt::format("scene with build index {} is not in the build", index));
+    return "scenes/" + entry->path + ".json";
 }
 
 std::unique_ptr<PreparedScene> ContentSceneSource::Prepare(int index) {
-    if (index < 0 || index >= Count()) throw DataError(fmt::format("scene with build index {} is not in the build", index));
+    if (!EntryAt(index)) throw DataError(fmt::format("scene with build index {} is not in the build", index));
     const std::string file = FileOf(index);
     return SceneData::FromFile(m_contentDir / file, file, m_contentDir);
 }

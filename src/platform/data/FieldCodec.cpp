@@ -117,7 +117,8 @@ void DecodeListeners(std::vector<AuthoredCall>& out, const Json& v, LoadContext&
         const Json& l = v[i];
         if (!l.is_object()) WrongType("a listener {\"ref\", \"component\", \"method\"}", l, ctx);
         for (auto it = l.begin(); it != l.end(); ++it)
-            if (it.key() != "ref" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
+            if (it.key() != "ref" && it.key() != "object" && it.key() != "component" && it.key() != "method" &&
+                it.key() != "arg")
                 ctx.Fail("unknown listener key \"" + it.key() + "\"");
         if (!l.contains("method") || !l["method"].is_string()) ctx.Fail("a listener needs \"method\"");
         if (!l.contains("component")) {

@@ -12,6 +12,30 @@
 namespace platform {
 namespace {
 
+void ReadScenes(const Json& v, ContentContext& ctx, const ProjectSettings& s, std::vector<ProjectSettings::SceneEntry>& out) {
+    if (!v.is_array()) ctx.Fail("expected a list of {\"name\", \"path\"}");
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        FieldScope item(ctx, ElementName(i));
+        const Json& e = v[i];
+        if (!e.is_object() || !e.contains("name") || !e.contains("path") || e.size() != 2)
+            ctx.Fail("expected {\"name\": ..., \"path\": ...}, got " + e.dump());
+        ProjectSettings::SceneEntry entry;
+        {
+            FieldScope f(ctx, "name");
+            Decode(entry.name, e["name"], ctx);
+        }
+        {
+            FieldScope f(ctx, "path");
+            Decode(entry.path, e["path"], ctx);
+        }
+        // One name, one scene, whichever list it is in: loading by name must be unambiguous.
+        for (const auto* list : {&s.scenes, &s.developmentScenes})
+            for (const auto& other : *list)
+                if (other.name == entry.name) ctx.Fail("scene \"" + entry.name + "\" is listed twice");
+        out.push_back(std::move(entry));
+    }
+}
+
 ProjectSettings Read(const JsonDocument& doc) {
     ContentContext ctx({}, doc.File());
     ctx.FailOnDuplicateKey(doc);
@@ -23,26 +47,8 @@ ProjectSettings Read(const JsonDocument& doc) {
         const std::string& key = it.key();
         const Json& v = it.value();
         FieldScope scope(ctx, key);
-        if (key == "scenes") {
-            if (!v.is_array()) ctx.Fail("expected a list of {\"name\", \"path\"}");
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                FieldScope item(ctx, ElementName(i));
-                const Json& e = v[i];
-                if (!e.is_object() || !e.contains("name") || !e.contains("path") || e.size() != 2)
-                    ctx.Fail("expected {\"name\": ..., \"path\": ...}, got " + e.dump());
-                ProjectSettings::SceneEntry entry;
-                {
-                    FieldScope f(ctx, "name");
-                    Decode(entry.name, e["name"], ctx);
-                }
-                {
-                    FieldScope f(ctx, "path");
-                    Decode(entry.path, e["path"], ctx);
-                }
-                for (const auto& other : s.scenes)
-                    if (other.name == entry.name) ctx.Fail("scene \"" + entry.name + "\" is listed twice");
-                s.scenes.push_back(std::move(entry));
-            }
+        if (key == "scenes" || key == "developmentScenes") {
+            ReadScenes(v, ctx, s, key == "scenes" ? s.scenes : s.developmentScenes);
         } else if (key == "tags") {
             Decode(s.tags, v, ctx);
             for (std::size_t i = 0; i < s.tags.size(); ++i)

@@ -14,8 +14,9 @@ void LoadContent(Engine& engine, const std::filesystem::path& contentDir) {
         throw DataError("content folder \"" + contentDir.string() + "\" does not exist");
     ProjectSettings settings = ProjectSettingsLoader::Load(contentDir / "project.json");
     auto scenes = settings.scenes;
+    auto developmentScenes = settings.developmentScenes;
     engine.SetSettings(std::move(settings));
-    engine.SetSceneSource(std::make_unique<ContentSceneSource>(contentDir, std::move(scenes)));
+    engine.SetSceneSource(std::make_unique<ContentSceneSource>(contentDir, std::move(scenes), std::move(developmentScenes)));
     SetContentDir(contentDir);
 }
 

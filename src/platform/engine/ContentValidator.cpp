@@ -50,10 +50,11 @@ ContentValidator::Report ContentValidator::Validate(Engine& engine, const fs::pa
     ProjectSettings settings;
     Check(report, [&] { settings = ProjectSettingsLoader::Load(contentDir / "project.json"); });
     engine.SetSettings(settings);
-    for (const auto& scene : settings.scenes)
-        if (!fs::is_regular_file(contentDir / "scenes" / (scene.path + ".json"), ec))
-            report.errors.push_back(
-                fmt::format("project.json: scene \"{}\": scenes/{}.json: file not found", scene.name, scene.path));
+    for (const auto* list : {&settings.scenes, &settings.developmentScenes})
+        for (const auto& scene : *list)
+            if (!fs::is_regular_file(contentDir / "scenes" / (scene.path + ".json"), ec))
+                report.errors.push_back(
+                    fmt::format("project.json: scene \"{}\": scenes/{}.json: file not found", scene.name, scene.path));
 
     for (const std::string& f : JsonFiles(contentDir / "scenes"))
         Check(report, [&] { SceneData::FromFile(contentDir / "scenes" / f, "scenes/" + f, contentDir); });

@@ -52,7 +52,7 @@ EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
 void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { m_sceneSource = std::move(source); }
 
 void Engine::RequestSceneLoad(int buildIndex) {
-    if (!m_sceneSource || buildIndex < 0 || buildIndex >= m_sceneSource->Count()) {
+    if (!m_sceneSource || buildIndex < 0 || buildIndex >= m_sceneSource->LoadableCount()) {
         Log::Error(fmt::format("scene with build index {} is not in the build", buildIndex));
         return;
     }

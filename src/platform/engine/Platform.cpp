@@ -33,7 +33,7 @@ void InstallPlatform(Engine& engine) {
     // Outside services first: their notifications arrive before anything else of a frame.
     engine.AddSystem(std::make_unique<AdNetworkPump>([&engine](bool paused) { engine.SetApplicationPaused(paused); }));
     engine.AddSystem(std::make_unique<InputSystem>());
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    engine.AddSystem(std::make_unique<PhysicsSystem>(engine.Settings()));
     engine.AddSystem(std::make_unique<AnimationSystem>(engine.GetWorld()));
     engine.AddSystem(std::make_unique<NavigationSystem>());
     engine.AddSystem(std::make_unique<UiSystem>(engine.GetWorld()));

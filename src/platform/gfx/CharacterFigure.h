@@ -7,17 +7,17 @@
 
 namespace platform {
 
-/// What a character's animator says this frame, read by name so the figure follows the
-/// same parameters the game writes.
+/// What a character's animator says this frame, read from the parameters the figure
+/// binding names (see `CharacterFigureBinding`).
 struct CharacterPoseInput {
-    float speed = 0.0f;            // "Speed", metres per second
-    float speedMultiplier = 0.0f;  // "SpeedMultiplier", 1 at full running speed
-    bool carrying = false;         // "Carrying"
-    bool falling = false;          // "IsFalling"
-    bool fallFront = false;        // "FallFront"
-    bool intro = false;            // "Intro": an intro pose is held
-    int introPose = 0;             // "IntroAnimation", 0..2
-    bool angry = false;            // "Angry": the angry idle
+    float speed = 0.0f;            // metres per second
+    float speedMultiplier = 0.0f;  // 1 at full running speed
+    bool carrying = false;
+    bool falling = false;
+    bool fallFront = false;
+    bool intro = false;            // an intro pose is held
+    int introPose = 0;             // 0..2
+    bool angry = false;            // the angry idle
     /// The clip playing, lower case ("run", "push", "fallfront", "getupback", "intro2", ...),
     /// and where in it (0..1). Empty when there is no animator state to go by.
     std::string clip;

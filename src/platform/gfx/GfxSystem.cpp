@@ -1,7 +1,9 @@
 #include "platform/gfx/GfxSystem.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/ContentDir.h"
 #include "platform/gfx/GfxRenderer.h"
 #include "platform/gfx/SceneCollector.h"
 #include "platform/input/ScriptedPointer.h"
@@ -26,6 +28,17 @@ GfxSystem* GfxSystem::Install(Engine& engine, GfxWindow& window, std::string& er
         rgba = std::move(b.rgba);
         return true;
     });
+    // The game's figures: which animators they are and what poses them. Content without the
+    // file draws every character as its plain body.
+    const std::filesystem::path figures = ContentDir() / "render" / "CharacterFigure.json";
+    std::error_code ec;
+    if (!ContentDir().empty() && std::filesystem::exists(figures, ec)) {
+        CharacterFigureBinding binding;
+        if (!CharacterFigureBinding::Load(figures, binding, error)) return nullptr;
+        system->m_collector->SetFigureBinding(std::move(binding));
+    } else {
+        Log::Warning("no render/CharacterFigure.json in the content: characters are drawn without figures");
+    }
     Screen::SetSize(window.Width(), window.Height());
     return static_cast<GfxSystem*>(&engine.AddSystem(std::move(system)));
 }

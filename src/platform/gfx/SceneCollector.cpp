@@ -67,11 +67,6 @@ glm::vec2 AlignOf(TextAlignment a) {
     return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
 }
 
-bool IsCharacter(const Animator& a) {
-    const AnimatorController* c = a.Controller();
-    return c && c->AssetPath() == SceneCollector::c_CharacterController;
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -95,7 +90,7 @@ void SceneCollector::Collect(World& world, float dt, DrawList& out) {
         // Meshes, and the flat tops that blob shadows fall on.
         for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
             if (!r->IsVisible()) continue;
-            if (const Animator* a = r->Object().GetComponent<Animator>(); a && IsCharacter(*a)) continue;
+            if (const Animator* a = r->Object().GetComponent<Animator>(); a && m_binding.Drives(*a)) continue;
             const PrimitiveShape shape = ShapeOf(r->Mesh());
             const glm::mat4 model = r->GetTransform().LocalToWorld();
             const glm::vec4 color = BaseColor(*r);
@@ -108,7 +103,7 @@ void SceneCollector::Collect(World& world, float dt, DrawList& out) {
         }
         for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
             if (!r->IsVisible() || !r->CastShadow()) continue;
-            if (const Animator* a = r->Object().GetComponent<Animator>(); a && IsCharacter(*a)) continue;
+            if (const Animator* a = r->Object().GetComponent<Animator>(); a && m_binding.Drives(*a)) continue;
             glm::vec3 lo, hi;
             WorldBounds(ShapeOf(r->Mesh()), r->GetTransform().LocalToWorld(), lo, hi);
             AddShadow({(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f}, 0.65f * std::max(hi.x - lo.x, hi.z - lo.z), out);
@@ -147,22 +142,13 @@ void SceneCollector::Collect(World& world, float dt, DrawList& out) {
 void SceneCollector::CollectCharacters(World& world, float dt, DrawList& out) {
     std::map<const SceneObject*, CharacterFigure> seen;
     for (Animator* a : world.FindAll<Animator>()) {
-        if (!a->Object().ActiveInHierarchy() || !IsCharacter(*a)) continue;
+        if (!a->Object().ActiveInHierarchy() || !m_binding.Drives(*a)) continue;
         SceneObject& object = a->Object();
         const MeshRenderer* body = object.GetComponent<MeshRenderer>();
         if (body && !body->IsVisible()) continue;
 
         CharacterPoseInput in;
-        auto num = [&](const char* name) { return a->HasParameter(name) ? a->GetFloat(name) : 0.0f; };
-        auto flag = [&](const char* name) { return a->HasParameter(name) && a->GetBool(name); };
-        in.speed = num("Speed");
-        in.speedMultiplier = num("SpeedMultiplier");
-        in.carrying = flag("Carrying");
-        in.falling = flag("IsFalling");
-        in.fallFront = flag("FallFront");
-        in.intro = flag("Intro");
-        in.introPose = static_cast<int>(std::lround(num("IntroAnimation")));
-        in.angry = flag("Angry");
+        m_binding.Read(*a, in);
         const AnimatorStateInfo state = a->GetCurrentAnimatorStateInfo();
         in.clip = Lower(state.Clip());
         in.phase = state.Phase();

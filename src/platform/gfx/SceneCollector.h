@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/gfx/CharacterFigure.h"
+#include "platform/gfx/CharacterFigureBinding.h"
 #include "platform/gfx/DrawList.h"
 
 namespace platform {
@@ -14,11 +15,13 @@ class SceneObject;
 /// blob shadows, sprites facing the camera, world texts, particles, trails, then every
 /// canvas in sorting order.
 ///
-/// A character is an object whose `Animator` runs the controller "animators/Character";
+/// A character is an object whose `Animator` runs the controller the figure binding names;
 /// its figure replaces the mesh renderer on that object (which gives the team colour).
 class SceneCollector {
 public:
-    static constexpr const char* c_CharacterController = "animators/Character";
+    /// Which animators are figures and what drives their pose (none before this is set).
+    void SetFigureBinding(CharacterFigureBinding binding) { m_binding = std::move(binding); }
+    const CharacterFigureBinding& FigureBinding() const { return m_binding; }
 
     /// Fills `out` (cleared first) for a frame of `Screen`'s size; `dt` drives the figures.
     void Collect(World& world, float dt, DrawList& out);
@@ -33,6 +36,7 @@ private:
     };
     void AddShadow(const glm::vec3& base, float radius, DrawList& out) const;
 
+    CharacterFigureBinding m_binding;
     std::vector<Ground> m_ground;
     std::map<const SceneObject*, CharacterFigure> m_figures;
 };

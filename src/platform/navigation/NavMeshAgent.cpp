@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/SceneObject.h"
 
@@ -13,6 +14,16 @@ constexpr float kStuckWindow = 1.0f;    // seconds
 constexpr float kStuckProgress = 0.3f;  // metres per window
 constexpr float kTeleportDistance = 1e-4f;
 }  // namespace
+
+void NavMeshAgent::Register(TypeRegistry& registry) {
+    registry.Component<NavMeshAgent>("NavMeshAgent")
+        .Field("m_Speed", &NavMeshAgent::m_Speed)
+        .Field("m_AngularSpeed", &NavMeshAgent::m_AngularSpeed)
+        .Field("m_Acceleration", &NavMeshAgent::m_Acceleration)
+        .Field("m_StoppingDistance", &NavMeshAgent::m_StoppingDistance)
+        .Field("m_Radius", &NavMeshAgent::m_Radius)
+        .Field("m_Height", &NavMeshAgent::m_Height);
+}
 
 NavMeshAgent::NavMeshAgent() = default;
 NavMeshAgent::~NavMeshAgent() = default;

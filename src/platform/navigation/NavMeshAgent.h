@@ -39,6 +39,7 @@ class NavigationSystem;
 /// destination such an agent is given is refused with a warning.
 class NavMeshAgent : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     static constexpr float kArrivalEpsilon = 0.05f;
 
     NavMeshAgent();
@@ -90,7 +91,6 @@ public:
 
 private:
     friend class NavigationSystem;
-    friend void RegisterNavigationTypes(TypeRegistry&);
 
     // Driven by the navigation system.
     void JoinCrowd();

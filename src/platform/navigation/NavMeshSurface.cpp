@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -12,6 +13,17 @@
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+void NavMeshSurface::Register(TypeRegistry& registry) {
+    registry.Component<NavMeshSurface>("NavMeshSurface")
+        .Field("m_AgentRadius", &NavMeshSurface::m_AgentRadius)
+        .Field("m_AgentHeight", &NavMeshSurface::m_AgentHeight)
+        .Field("m_MaxClimb", &NavMeshSurface::m_MaxClimb)
+        .Field("m_MaxSlope", &NavMeshSurface::m_MaxSlope)
+        .Field("m_CellSize", &NavMeshSurface::m_CellSize)
+        .Field("m_CellHeight", &NavMeshSurface::m_CellHeight)
+        .Method("Bake", static_cast<bool (NavMeshSurface::*)()>(&NavMeshSurface::Bake));
+}
 
 NavMeshBuildSettings NavMeshSurface::Settings() const {
     NavMeshBuildSettings s;

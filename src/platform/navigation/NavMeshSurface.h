@@ -15,6 +15,7 @@ class TypeRegistry;
 /// obstacles and other patches no agent can walk to are left out.
 class NavMeshSurface : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     NavMeshBuildSettings Settings() const;
     void SetSettings(const NavMeshBuildSettings& settings);
 
@@ -29,7 +30,6 @@ public:
     void OnDestroy() override;
 
 private:
-    friend void RegisterNavigationTypes(TypeRegistry&);
 
     float m_AgentRadius = 0.5f;
     float m_AgentHeight = 2.0f;

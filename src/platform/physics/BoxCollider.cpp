@@ -1,6 +1,12 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace platform {
+
+void BoxCollider::Register(TypeRegistry& registry) {
+    registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("m_Size", &BoxCollider::m_Size);
+}
 
 void BoxCollider::SetSize(const glm::vec3& size) {
     m_Size = size;

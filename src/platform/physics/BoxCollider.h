@@ -3,8 +3,11 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 class BoxCollider : public Collider {
 public:
+    static void Register(TypeRegistry& registry);
     const glm::vec3& Size() const { return m_Size; }
     void SetSize(const glm::vec3& size);
     ColliderGeometry Geometry(const glm::vec3& scale) const override;

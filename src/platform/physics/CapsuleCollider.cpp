@@ -4,8 +4,22 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace platform {
+
+void CapsuleCollider::Register(TypeRegistry& registry) {
+    registry.Component<CapsuleCollider>("CapsuleCollider")
+        .Base<Collider>()
+        .Field("m_Radius", &CapsuleCollider::m_Radius)
+        .Field("m_Height", &CapsuleCollider::m_Height)
+        .Custom("m_Direction", [](CapsuleCollider& c, const Json& v, LoadContext& ctx) {
+            int d = 1;
+            Decode(d, v, ctx);
+            if (d < 0 || d > 2) ctx.Fail("direction must be 0 (x), 1 (y) or 2 (z)");
+            c.m_Direction = d;
+        });
+}
 
 void CapsuleCollider::SetRadius(float radius) {
     m_Radius = radius;

@@ -3,9 +3,12 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// A capsule whose `Height` counts both caps; `Direction` is its axis (0 x, 1 y, 2 z).
 class CapsuleCollider : public Collider {
 public:
+    static void Register(TypeRegistry& registry);
     float Radius() const { return m_Radius; }
     void SetRadius(float radius);
     float Height() const { return m_Height; }

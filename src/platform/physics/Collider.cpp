@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/TypeRegistry.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+void Collider::Register(TypeRegistry& registry) {
+    registry.Component<Collider>("Collider")
+        .Field("m_IsTrigger", &Collider::m_IsTrigger)
+        .Field("m_Material", &Collider::m_Material)
+        .Field("m_Center", &Collider::m_Center);
+}
 namespace {
 std::uint64_t g_nextColliderId = 1;
 }

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 class PhysicMaterial;
 class Rigidbody;
 struct PhysicsColliderState;
@@ -30,6 +32,7 @@ struct ColliderGeometry {
 /// object; a collider with no body above it is static.
 class Collider : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     Collider();
     ~Collider() override;
 

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 class Rigidbody;
 struct PhysicsJointState;
 
@@ -25,6 +27,7 @@ struct SoftJointLimit {
 /// disabling the component removes the joint.
 class ConfigurableJoint : public Component {
 public:
+    static void Register(TypeRegistry& registry);
     ConfigurableJoint() = default;
     ~ConfigurableJoint() override;
 

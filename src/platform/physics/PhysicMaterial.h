@@ -3,6 +3,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// How two colliders' friction or bounciness mix at a contact. When the two sides ask
 /// for different modes, the later one in this list wins.
 enum class PhysicMaterialCombine { Average, Minimum, Multiply, Maximum };
@@ -10,6 +12,7 @@ enum class PhysicMaterialCombine { Average, Minimum, Multiply, Maximum };
 /// Surface of a collider, shared as a data asset (`content/assets/...`).
 class PhysicMaterial : public DataAsset {
 public:
+    static void Register(TypeRegistry& registry);
     float m_DynamicFriction = 0.6f;
     float m_StaticFriction = 0.6f;
     float m_Bounciness = 0.0f;

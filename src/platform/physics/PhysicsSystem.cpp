@@ -51,7 +51,7 @@ int LayerOf(const SceneObject& o) { return std::clamp(o.Layer(), 0, 31); }
 int GroupOf(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
 int MaskOf(int layer) {
     unsigned mask = 0;
-    const ProjectSettings& s = World::Current().Settings();
+    const ProjectSettings& s = g_current->Settings();
     for (int b = 0; b < 32; ++b)
         if (s.LayersCollide(layer, b)) mask |= 1u << static_cast<unsigned>(b);
     return static_cast<int>(mask);
@@ -1024,7 +1024,7 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
 
 // --- the system -----------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() : m_impl(std::make_unique<Impl>()) {
+PhysicsSystem::PhysicsSystem(const ProjectSettings& settings) : m_settings(settings), m_impl(std::make_unique<Impl>()) {
     g_current = this;
     gContactAddedCallback = &OnContactAdded;
 }

@@ -13,6 +13,7 @@ namespace platform {
 class Collider;
 class Rigidbody;
 class ConfigurableJoint;
+struct ProjectSettings;
 
 /// Owns the simulation world. Each physics step, after every FixedUpdate:
 ///  1. rebuilds what changed (bodies, shapes, joints, layers, ignored pairs) and moves
@@ -26,7 +27,8 @@ class ConfigurableJoint;
 /// anything, destroy anything or run a query.
 class PhysicsSystem final : public EngineSystem {
 public:
-    PhysicsSystem();
+    /// `settings` (the layers and which of them collide) is the engine's, read as it changes.
+    explicit PhysicsSystem(const ProjectSettings& settings);
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
@@ -70,8 +72,10 @@ public:
         std::size_t shapes = 0;
     };
     Counts DebugCounts() const;
+    const ProjectSettings& Settings() const { return m_settings; }
 
 private:
+    const ProjectSettings& m_settings;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -3,10 +3,69 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+namespace {
+/// A list of names ("FreezeRotationX", "FreezePosition", ...) or the flags as a number.
+void DecodeConstraints(Rigidbody& rb, const Json& v, LoadContext& ctx) {
+    static const std::vector<std::pair<std::string, RigidbodyConstraints>> names = {
+        {"None", RigidbodyConstraints::None},
+        {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+        {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+        {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+        {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+        {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+        {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+        {"FreezePosition", RigidbodyConstraints::FreezePosition},
+        {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+        {"FreezeAll", RigidbodyConstraints::FreezeAll},
+    };
+    if (JsonIsNumber(v)) {
+        int bits = 0;
+        Decode(bits, v, ctx);
+        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) ctx.Fail("unknown constraint bits");
+        rb.m_Constraints = static_cast<RigidbodyConstraints>(bits);
+        return;
+    }
+    RigidbodyConstraints all = RigidbodyConstraints::None;
+    const std::size_t n = JsonArraySize(v, ctx);
+    for (std::size_t i = 0; i < n; ++i) {
+        FieldScope scope(ctx, ElementName(i));
+        RigidbodyConstraints one = RigidbodyConstraints::None;
+        DecodeEnum(one, JsonArrayAt(v, i), ctx, names);
+        all = all | one;
+    }
+    rb.m_Constraints = all;
+}
+}  // namespace
+
+void Rigidbody::Register(TypeRegistry& registry) {
+    registry.Component<Rigidbody>("Rigidbody")
+        .Custom("m_Mass", [](Rigidbody& rb, const Json& v, LoadContext& ctx) {
+            float m = 1.0f;
+            Decode(m, v, ctx);
+            if (!(m > 0.0f)) ctx.Fail("mass must be positive");
+            rb.m_Mass = m;
+        })
+        .Field("m_Drag", &Rigidbody::m_Drag)
+        .Field("m_AngularDrag", &Rigidbody::m_AngularDrag)
+        .Field("m_UseGravity", &Rigidbody::m_UseGravity)
+        .Field("m_IsKinematic", &Rigidbody::m_IsKinematic)
+        .Custom("m_Constraints", &DecodeConstraints)
+        .Enum("m_Interpolate", &Rigidbody::m_Interpolate,
+              {{"None", RigidbodyInterpolation::None},
+               {"Interpolate", RigidbodyInterpolation::Interpolate},
+               {"Extrapolate", RigidbodyInterpolation::Extrapolate}})
+        .Enum("m_CollisionDetection", &Rigidbody::m_CollisionDetection,
+              {{"Discrete", CollisionDetectionMode::Discrete},
+               {"Continuous", CollisionDetectionMode::Continuous},
+               {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
+               {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
+}
 
 Rigidbody::~Rigidbody() {
     if (m_state)

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 struct PhysicsBodyState;
 
 /// How `Rigidbody::AddForce` reads its vector.
@@ -49,6 +51,7 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, Con
 /// collision), so they cannot tunnel through floors and walls.
 class Rigidbody : public Component {
 public:
+    static void Register(TypeRegistry& registry);
     Rigidbody() = default;
     ~Rigidbody() override;
 

@@ -1,9 +1,15 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/data/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
+
+void SphereCollider::Register(TypeRegistry& registry) {
+    registry.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("m_Radius", &SphereCollider::m_Radius);
+}
 
 void SphereCollider::SetRadius(float radius) {
     m_Radius = radius;

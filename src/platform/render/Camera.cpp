@@ -3,11 +3,20 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 
 namespace platform {
+
+void Camera::Register(TypeRegistry& registry) {
+    registry.Component<Camera>("Camera")
+        .Field("m_FieldOfView", &Camera::m_FieldOfView)
+        .Field("m_NearClipPlane", &Camera::m_NearClipPlane)
+        .Field("m_FarClipPlane", &Camera::m_FarClipPlane)
+        .Field("m_BackgroundColor", &Camera::m_BackgroundColor);
+}
 
 Camera* Camera::Main() {
     for (Camera* c : World::Current().FindAll<Camera>())

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 struct Ray {
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
@@ -14,6 +16,7 @@ struct Ray {
 /// `m_FieldOfView` is the vertical angle in degrees; the aspect comes from `Screen`.
 class Camera : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     float m_FieldOfView = 60.0f;
     float m_NearClipPlane = 0.3f;
     float m_FarClipPlane = 1000.0f;

@@ -1,6 +1,25 @@
 #include "platform/render/Material.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace platform {
+
+namespace {
+template <class V>
+void DecodeNamed(std::map<std::string, V, std::less<>>& out, const Json& v, LoadContext& ctx) {
+    out.clear();
+    JsonForEachMember(v, ctx, [&](const std::string& name, const Json& value) {
+        FieldScope scope(ctx, name);
+        Decode(out[name], value, ctx);
+    });
+}
+}  // namespace
+
+void Material::Register(TypeRegistry& registry) {
+    registry.Asset<Material>("Material")
+        .Custom("m_Colors", [](Material& m, const Json& v, LoadContext& ctx) { DecodeNamed(m.m_Colors, v, ctx); })
+        .Custom("m_Floats", [](Material& m, const Json& v, LoadContext& ctx) { DecodeNamed(m.m_Floats, v, ctx); });
+}
 
 std::unique_ptr<Material> Material::Instantiate() const {
     auto copy = std::make_unique<Material>();

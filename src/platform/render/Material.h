@@ -10,12 +10,15 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// Named colour and float properties for a renderer ("_BaseColor" is the surface colour).
 /// As an asset (`{"type": "Material", "m_Colors": {"_BaseColor": "#FF0000"}, "m_Floats":
 /// {"_Smoothness": 0.5}}`) it is shared by every renderer that names it; `Instantiate`
 /// makes a private copy for one renderer.
 class Material : public DataAsset {
 public:
+    static void Register(TypeRegistry& registry);
     static constexpr std::string_view c_BaseColor = "_BaseColor";
 
     std::map<std::string, glm::vec4, std::less<>> m_Colors;

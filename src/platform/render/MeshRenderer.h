@@ -3,6 +3,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// The primitive shapes, in the object's local space, centred on its origin:
 ///  Box 1 x 1 x 1; Sphere diameter 1; Capsule and Cylinder diameter 1, height 2 along y;
 ///  Cone base diameter 1 at y = -0.5, tip at y = +0.5; Plane 10 x 10 in xz facing +y;
@@ -14,6 +16,7 @@ enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 /// meshes hide as a see-through silhouette of that strength (0: hidden parts stay hidden).
 class MeshRenderer : public Renderer {
 public:
+    static void Register(TypeRegistry& registry);
     PrimitiveMesh m_Mesh = PrimitiveMesh::Box;
     bool m_CastShadow = false;
     float m_OccludedOpacity = 0.0f;

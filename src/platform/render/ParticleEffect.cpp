@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -22,6 +23,22 @@ std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 }
 float Unit(std::uint32_t h) { return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFFu); }
 }  // namespace
+
+void ParticleEffect::Register(TypeRegistry& registry) {
+    registry.Component<ParticleEffect>("ParticleEffect")
+        .Field("m_Color", &ParticleEffect::m_Color)
+        .Field("m_Count", &ParticleEffect::m_Count)
+        .Field("m_Duration", &ParticleEffect::m_Duration)
+        .Field("m_Lifetime", &ParticleEffect::m_Lifetime)
+        .Field("m_Speed", &ParticleEffect::m_Speed)
+        .Field("m_Size", &ParticleEffect::m_Size)
+        .Field("m_Spread", &ParticleEffect::m_Spread)
+        .Field("m_Gravity", &ParticleEffect::m_Gravity)
+        .Field("m_Loop", &ParticleEffect::m_Loop)
+        .Field("m_PlayOnAwake", &ParticleEffect::m_PlayOnAwake)
+        .Method("Play", &ParticleEffect::PlayWithChildren)
+        .Method("Stop", &ParticleEffect::StopWithChildren);
+}
 
 void ParticleEffect::Awake() {
     if (m_PlayOnAwake) Play(false);

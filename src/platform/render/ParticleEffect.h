@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// One live particle, as the renderer draws it.
 struct Particle {
     glm::vec3 position{0.0f};  // world space
@@ -24,6 +26,7 @@ struct Particle {
 /// in `LateUpdate`, and the particles are computed from it, so a run replays exactly.
 class ParticleEffect : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     glm::vec4 m_Color{1.0f};
     int m_Count = 12;
     float m_Duration = 0.0f;

@@ -1,6 +1,12 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace platform {
+
+void Renderer::Register(TypeRegistry& registry) {
+    registry.Component<Renderer>("Renderer").Field("m_Material", &Renderer::m_Material);
+}
 
 void Renderer::SetSharedMaterial(Material* material) {
     m_Material = material;

@@ -6,11 +6,14 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// Something drawn with a material. The shared material belongs to the data (or to whoever
 /// set it); `GetMaterial` gives this renderer a private copy on first use, so changing it
 /// changes this renderer alone.
 class Renderer : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     Material* m_Material = nullptr;
 
     /// The material the renderer draws with: its private copy once one exists, else the

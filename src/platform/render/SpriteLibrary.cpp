@@ -96,6 +96,36 @@ Shape Frown(float y, float radius) {
     return Intersect(Ring({0.5f, y - radius}, radius, 0.03f), Above(y - radius * 0.45f));
 }
 
+/// `layers` drawn in the unit square shrunk by `scale` about `center`.
+std::vector<Layer> Scaled(const std::vector<Layer>& layers, glm::vec2 center, float scale) {
+    std::vector<Layer> out;
+    const glm::vec2 offset = center - glm::vec2(0.5f * scale);
+    for (const Layer& layer : layers) {
+        Shape shape = layer.shape;
+        out.push_back({[=](glm::vec2 p) { return shape((p - offset) / scale) * scale; }, layer.color});
+    }
+    return out;
+}
+
+/// A white speech bubble whose round part is centred at (0.5, 0.56), its tail pointing down.
+std::vector<Layer> Bubble() {
+    const glm::vec4 rim = Hex(0x37474F);
+    const Shape tail = Polygon({{0.36f, 0.2f}, {0.5f, 0.02f}, {0.6f, 0.2f}});
+    return {{Circle({0.5f, 0.56f}, 0.43f), rim},
+            {Polygon({{0.33f, 0.22f}, {0.5f, -0.01f}, {0.63f, 0.22f}}), rim},
+            {Circle({0.5f, 0.56f}, 0.39f), kWhite},
+            {tail, kWhite}};
+}
+
+std::vector<Layer> Build(std::string_view name);
+
+/// A face (one of the "face_" sprites) inside the speech bubble.
+std::vector<Layer> Emoji(std::string_view face) {
+    std::vector<Layer> l = Bubble();
+    for (Layer& layer : Scaled(Build(face), {0.5f, 0.56f}, 0.66f)) l.push_back(std::move(layer));
+    return l;
+}
+
 std::vector<Layer> Build(std::string_view name) {
     std::vector<Layer> l;
     if (name == "face_happy") {
@@ -154,6 +184,27 @@ std::vector<Layer> Build(std::string_view name) {
         l.push_back({Circle({0.05f, 0.77f}, 0.05f), Hex(0xFFC107)});
         l.push_back({Circle({0.5f, 0.87f}, 0.05f), Hex(0xFFC107)});
         l.push_back({Circle({0.95f, 0.77f}, 0.05f), Hex(0xFFC107)});
+    } else if (name == "crown_silver") {
+        const glm::vec4 silver = Hex(0xCFD8DC), shade = Hex(0x90A4AE);
+        l.push_back({Polygon({{0.1f, 0.2f}, {0.9f, 0.2f}, {0.95f, 0.75f}, {0.7f, 0.5f}, {0.5f, 0.85f}, {0.3f, 0.5f}, {0.05f, 0.75f}}),
+                     silver});
+        l.push_back({Box({0.5f, 0.16f}, {0.4f, 0.06f}, 0.02f), shade});
+        l.push_back({Circle({0.5f, 0.4f}, 0.06f), Hex(0x1E88E5)});
+        l.push_back({Circle({0.05f, 0.77f}, 0.05f), silver});
+        l.push_back({Circle({0.5f, 0.87f}, 0.05f), silver});
+        l.push_back({Circle({0.95f, 0.77f}, 0.05f), silver});
+    } else if (name == "bubble") {
+        l = Bubble();
+    } else if (name == "emoji_mad") {
+        l = Emoji("face_angry");
+    } else if (name == "emoji_clever") {
+        l = Emoji("face_cool");
+    } else if (name == "emoji_laughing") {
+        l = Emoji("face_laughing");
+    } else if (name == "emoji_surprised") {
+        l = Emoji("face_surprised");
+    } else if (name == "emoji_heavy") {
+        l = Emoji("face_sweat");
     } else if (name == "arrow") {
         l.push_back({Polygon({{0.5f, 0.95f}, {0.9f, 0.5f}, {0.1f, 0.5f}}), kWhite});
         l.push_back({Box({0.5f, 0.3f}, {0.15f, 0.25f}), kWhite});
@@ -162,6 +213,32 @@ std::vector<Layer> Build(std::string_view name) {
         l.push_back({Circle({0.5f, 0.5f}, 0.4f), Hex(0xFFC107)});
         l.push_back({Ring({0.5f, 0.5f}, 0.3f, 0.025f), Hex(0xE0A000)});
         l.push_back({Box({0.5f, 0.5f}, {0.05f, 0.16f}, 0.03f), Hex(0xE0A000)});
+    } else if (name == "tick") {
+        l.push_back({Capsule({0.2f, 0.5f}, {0.42f, 0.26f}, 0.09f), kWhite});
+        l.push_back({Capsule({0.42f, 0.26f}, {0.82f, 0.74f}, 0.09f), kWhite});
+    } else if (name == "product_cereal") {
+        l.push_back({Box({0.5f, 0.5f}, {0.3f, 0.44f}, 0.04f), Hex(0xE8B04A)});
+        l.push_back({Box({0.5f, 0.82f}, {0.24f, 0.06f}, 0.02f), Hex(0xB07A20)});
+        l.push_back({Circle({0.5f, 0.42f}, 0.16f), Hex(0xFFF3D6)});
+        l.push_back({Intersect(Circle({0.5f, 0.42f}, 0.13f), Below(0.42f)), Hex(0xB07A20)});
+    } else if (name == "product_milk") {
+        l.push_back({Box({0.5f, 0.38f}, {0.28f, 0.34f}, 0.03f), Hex(0xEDEDED)});
+        l.push_back({Polygon({{0.22f, 0.7f}, {0.78f, 0.7f}, {0.64f, 0.9f}, {0.36f, 0.9f}}), Hex(0xCFCFCF)});
+        l.push_back({Box({0.5f, 0.36f}, {0.18f, 0.12f}, 0.03f), Hex(0x4F8FD8)});
+    } else if (name == "product_soda") {
+        l.push_back({Box({0.5f, 0.5f}, {0.24f, 0.42f}, 0.1f), Hex(0xD64541)});
+        l.push_back({Box({0.5f, 0.9f}, {0.18f, 0.04f}, 0.02f), Hex(0xBDBDBD)});
+        l.push_back({Box({0.5f, 0.5f}, {0.24f, 0.08f}), Hex(0xFFFFFF)});
+    } else if (name == "product_tv") {
+        l.push_back({Box({0.5f, 0.56f}, {0.44f, 0.32f}, 0.05f), Hex(0x3A3F4B)});
+        l.push_back({Box({0.5f, 0.56f}, {0.36f, 0.24f}, 0.03f), Hex(0x7FB3E6)});
+        l.push_back({Polygon({{0.4f, 0.1f}, {0.6f, 0.1f}, {0.55f, 0.24f}, {0.45f, 0.24f}}), Hex(0x3A3F4B)});
+    } else if (name == "product_golden") {
+        l.push_back({Box({0.5f, 0.42f}, {0.38f, 0.32f}, 0.03f), Hex(0xFFC83D)});
+        l.push_back({Box({0.5f, 0.42f}, {0.07f, 0.32f}), Hex(0xE53935)});
+        l.push_back({Box({0.5f, 0.42f}, {0.38f, 0.06f}), Hex(0xE53935)});
+        l.push_back({Ellipse({0.38f, 0.8f}, {0.12f, 0.08f}), Hex(0xE53935)});
+        l.push_back({Ellipse({0.62f, 0.8f}, {0.12f, 0.08f}), Hex(0xE53935)});
     } else if (name == "circle") {
         l.push_back({Circle({0.5f, 0.5f}, 0.5f), kWhite});
     } else if (name == "ring") {
@@ -174,9 +251,11 @@ std::vector<Layer> Build(std::string_view name) {
     return l;
 }
 
-constexpr std::array<std::string_view, 17> kNames = {
+constexpr std::array<std::string_view, 30> kNames = {
     "face_happy", "face_laughing", "face_angry", "face_sad", "face_surprised", "face_cool", "face_sweat", "icon_speed", "icon_carry",
-    "icon_income", "crown", "arrow", "coin", "circle", "ring", "rounded_rect", "square"};
+    "icon_income", "crown", "crown_silver", "arrow", "coin", "circle", "ring", "rounded_rect", "square", "tick", "product_cereal",
+    "product_milk", "product_soda", "product_tv", "product_golden", "bubble", "emoji_mad", "emoji_clever", "emoji_laughing",
+    "emoji_surprised", "emoji_heavy"};
 
 bool Known(std::string_view name) {
     return std::find(kNames.begin(), kNames.end(), name) != kNames.end();

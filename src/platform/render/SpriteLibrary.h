@@ -21,7 +21,9 @@ struct SpriteBitmap {
 ///   faces: "face_happy", "face_laughing", "face_angry", "face_sad", "face_surprised",
 ///          "face_cool", "face_sweat";
 ///   icons: "icon_speed", "icon_carry", "icon_income" (white, for tinting);
-///   shapes: "crown", "arrow" (pointing up), "coin", "circle", "ring", "rounded_rect", "square".
+///   shapes: "crown", "crown_silver", "arrow" (pointing up), "coin", "circle", "ring", "rounded_rect", "square";
+///   speech bubbles: "bubble", and with a face in it "emoji_mad", "emoji_clever", "emoji_laughing",
+///          "emoji_surprised", "emoji_heavy" (at the weight limit).
 /// Any name followed by "_grey" is the same sprite without colour.
 class SpriteLibrary {
 public:

@@ -7,10 +7,13 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// A named sprite (see `SpriteLibrary`) drawn as a flat quad in the object's xy plane,
 /// `m_Size` world units large, tinted by `m_Color`.
 class SpriteRenderer : public Renderer {
 public:
+    static void Register(TypeRegistry& registry);
     std::string m_Sprite;
     glm::vec4 m_Color{1.0f};
     glm::vec2 m_Size{1.0f, 1.0f};

@@ -7,11 +7,14 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 /// What a 3D label and an interface label share, so a field may take either.
 class TextComponent : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     std::string m_Text;
     glm::vec4 m_Color{1.0f};
     float m_FontSize = 1.0f;

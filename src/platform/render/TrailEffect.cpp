@@ -3,9 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
+
+void TrailEffect::Register(TypeRegistry& registry) {
+    registry.Component<TrailEffect>("TrailEffect")
+        .Field("m_Emitting", &TrailEffect::m_Emitting)
+        .Field("m_Color", &TrailEffect::m_Color)
+        .Field("m_Width", &TrailEffect::m_Width)
+        .Field("m_Time", &TrailEffect::m_Time)
+        .Field("m_MinVertexDistance", &TrailEffect::m_MinVertexDistance);
+}
 
 void TrailEffect::OnEnable() { m_points.clear(); }
 

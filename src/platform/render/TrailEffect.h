@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 struct TrailPoint {
     glm::vec3 position{0.0f};
     float age = 0.0f;  // seconds since it was recorded
@@ -17,6 +19,7 @@ struct TrailPoint {
 /// after `m_Time` seconds. The ribbon starts afresh whenever the object is shown again.
 class TrailEffect : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     bool m_Emitting = true;
     glm::vec4 m_Color{1.0f};
     float m_Width = 0.2f;

@@ -54,6 +54,9 @@ public:
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle& handle);
     void StopAllSequences();
+    /// Whether a sequence this component started is still running (false once it finished
+    /// or was stopped, and for an empty handle).
+    bool IsSequenceRunning(SequenceHandle handle) const;
 
     /// Calls the registered method `method` of this component after `seconds` of game time.
     void Invoke(std::string_view method, float seconds);

@@ -13,6 +13,9 @@ struct ProjectSettings {
         std::string path;  // file under content/scenes/, without the extension
     };
     std::vector<SceneEntry> scenes;  // build index order
+    /// Scenes kept for development (tests, tools): loadable by name, never part of the
+    /// build's count; they take the indices after the build's scenes.
+    std::vector<SceneEntry> developmentScenes;
     std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
     std::array<std::string, 32> layers{"Default"};
     /// collides[a][b]: whether layer a and layer b interact (symmetric).

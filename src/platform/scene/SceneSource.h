@@ -19,7 +19,10 @@ public:
 class SceneSource {
 public:
     virtual ~SceneSource() = default;
+    /// Scenes in the build.
     virtual int Count() const = 0;
+    /// Scenes that can be loaded: the build's, then any kept for development only.
+    virtual int LoadableCount() const { return Count(); }
     virtual std::string NameAt(int index) const = 0;
     /// Build index of the scene named `name`, or -1.
     virtual int IndexOf(std::string_view name) const = 0;

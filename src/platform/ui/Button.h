@@ -4,6 +4,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// A pressable area: its object's `RectTransform`. A pointer that goes down and comes up
 /// inside it clicks it, raising `m_OnClick`, when it is interactable, enabled and active.
 /// Only the topmost element under the pointer takes the press (later canvases by sorting
@@ -11,6 +13,7 @@ namespace platform {
 /// above a button covers it.
 class Button : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     AuthoredEvent<> m_OnClick;
     bool m_Interactable = true;
 

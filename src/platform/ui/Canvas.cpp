@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/render/Screen.h"
 
 namespace platform {
+
+void Canvas::Register(TypeRegistry& registry) {
+    registry.Component<Canvas>("Canvas")
+        .Enum("m_ScaleMode", &Canvas::m_ScaleMode,
+              {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}})
+        .Field("m_ReferenceResolution", &Canvas::m_ReferenceResolution)
+        .Field("m_MatchWidthOrHeight", &Canvas::m_MatchWidthOrHeight)
+        .Field("m_ScaleFactor", &Canvas::m_ScaleFactor)
+        .Field("m_SortingOrder", &Canvas::m_SortingOrder);
+}
 
 float Canvas::ScaleFactor() const {
     if (m_ScaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(m_ScaleFactor, 1e-4f);

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 /// The root of an interface drawn over the screen. Its children are laid out in reference
@@ -13,6 +15,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 /// `m_ReferenceResolution`. Canvases with a higher `m_SortingOrder` draw on top.
 class Canvas : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     CanvasScaleMode m_ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 m_ReferenceResolution{540.0f, 960.0f};
     float m_MatchWidthOrHeight = 0.0f;

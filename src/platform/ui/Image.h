@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// How much of an image `m_FillAmount` shows: all of it (`None`), a part growing from the
 /// left (`Horizontal`), from the bottom (`Vertical`), or a pie swept from the top
 /// (`Radial360`, clockwise unless `m_FillClockwise` is false).
@@ -17,6 +19,7 @@ enum class ImageFillMethod { None, Horizontal, Vertical, Radial360 };
 /// under it.
 class Image : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     std::string m_Sprite;
     glm::vec4 m_Color{1.0f};
     ImageFillMethod m_FillMethod = ImageFillMethod::None;

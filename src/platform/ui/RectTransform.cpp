@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -35,6 +36,15 @@ bool IsRootCanvas(const SceneObject& o) {
     return c && Canvas::RootOf(o) == c;
 }
 }  // namespace
+
+void RectTransform::Register(TypeRegistry& registry) {
+    registry.Component<RectTransform>("RectTransform")
+        .Field("m_AnchorMin", &RectTransform::m_AnchorMin)
+        .Field("m_AnchorMax", &RectTransform::m_AnchorMax)
+        .Field("m_Pivot", &RectTransform::m_Pivot)
+        .Field("m_SizeDelta", &RectTransform::m_SizeDelta)
+        .Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition);
+}
 
 RectTransform* RectTransform::ParentRect() const {
     for (SceneObject* o = Object().Parent(); o; o = o->Parent()) {

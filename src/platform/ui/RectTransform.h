@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// A rectangle in screen pixels: x right, y up, from the bottom-left corner.
 struct ScreenRect {
     glm::vec2 min{0.0f};
@@ -22,6 +24,7 @@ struct ScreenRect {
 /// its pivot. The world position of an interface element is its pivot's screen point.
 class RectTransform : public Component {
 public:
+    static void Register(TypeRegistry& registry);
     glm::vec2 m_AnchorMin{0.5f, 0.5f};
     glm::vec2 m_AnchorMax{0.5f, 0.5f};
     glm::vec2 m_Pivot{0.5f, 0.5f};

@@ -1,8 +1,19 @@
 #include "platform/ui/VerticalLayout.h"
 
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
+
+void VerticalLayout::Register(TypeRegistry& registry) {
+    registry.Component<VerticalLayout>("VerticalLayout")
+        .Field("m_Padding", &VerticalLayout::m_Padding)
+        .Field("m_Spacing", &VerticalLayout::m_Spacing)
+        .Enum("m_ChildAlignment", &VerticalLayout::m_ChildAlignment,
+              {{"Left", LayoutAlignment::Left}, {"Center", LayoutAlignment::Center}, {"Right", LayoutAlignment::Right}})
+        .Field("m_ChildControlWidth", &VerticalLayout::m_ChildControlWidth)
+        .Method("Rebuild", &VerticalLayout::Rebuild);
+}
 
 void VerticalLayout::Rebuild() {
     const RectTransform* own = GetComponent<RectTransform>();

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 enum class LayoutAlignment { Left, Center, Right };
 
 /// Stacks the active children of its object from the top down, in sibling order:
@@ -13,6 +15,7 @@ enum class LayoutAlignment { Left, Center, Right };
 /// `m_ChildControlWidth`. Laid out by `UiSystem` each frame, or at once with `Rebuild`.
 class VerticalLayout : public Behaviour {
 public:
+    static void Register(TypeRegistry& registry);
     glm::vec4 m_Padding{0.0f};
     float m_Spacing = 0.0f;
     LayoutAlignment m_ChildAlignment = LayoutAlignment::Center;

@@ -163,3 +163,53 @@ TEST(CharacterDummyIntroTest, TheAngryChanceIsNeverAtZeroAndAlwaysAtOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CharacterIntroPoseTest, AFourthIntroRepeatsOneOfTheThreePosesAfterTheFirstThreeTookOneEach) {
+    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE(seed);
+        platform::Random::Seed(seed);
+        test::SceneTestContext local;
+        platform::LoadContent(local.Engine(), CARTBRAWL_SOURCE_CONTENT);
+        std::string json = R"({"objects": [)";
+        for (int id = 1; id <= 4; ++id) {
+            if (id > 1) json += ",";
+            json += R"({"id": )" + std::to_string(id) + R"(, "name": "Shopper", "components": [
+              {"type": "Animator", "m_Controller": {"asset": "animators/Character"}},
+              {"type": "CharacterIntro", "m_RunIntro": false, "m_Animator": {"ref": )" + std::to_string(id) +
+                    R"(, "component": "Animator"}}]})";
+        }
+        json += "]}";
+        platform::SceneInstance s = platform::SceneData::FromString(json, "four-intros")->Create(local.World());
+        local.Step();
+        std::set<int> firstThree;
+        for (int id = 1; id <= 3; ++id) firstThree.insert(s.Find(id)->GetComponent<CharacterIntro>()->IntroAnimationIndex());
+        EXPECT_EQ(firstThree, (std::set<int>{0, 1, 2}));
+        const auto* fourth = s.Find(4)->GetComponent<CharacterIntro>();
+        EXPECT_GE(fourth->IntroAnimationIndex(), 0);
+        EXPECT_LE(fourth->IntroAnimationIndex(), 2);
+        EXPECT_TRUE(s.Find(4)->GetComponent<platform::Animator>()->GetBool("Intro"));
+    }
+}
+
+TEST(CharacterIntroTest2, TheWalkEndsExactlyAtTheAuthoredPlaceFacingFromTheIntroPoint) {
+    // Frames that never add up to 2.2 s exactly: the last step overshoots and is put right.
+    test::SceneTestContext local(0.07f);
+    platform::LoadContent(local.Engine(), CARTBRAWL_SOURCE_CONTENT);
+    platform::SceneInstance s = platform::SceneData::FromString(R"({"objects": [
+      {"id": 1, "name": "Walker", "position": [2.5, 0.25, -1.5], "components": [
+        {"type": "Animator", "m_Controller": {"asset": "animators/Character"}},
+        {"type": "Rigidbody", "m_UseGravity": false},
+        {"type": "CharacterIntro", "m_IntroPosition": {"ref": 2}, "m_Animator": {"ref": 1, "component": "Animator"}}]},
+      {"id": 2, "name": "Point", "position": [-3.5, 9, 6.5]}]})",
+                                                                 "walk-end")->Create(local.World());
+    local.Step();
+    s.Find(1)->GetComponent<CharacterIntro>()->Do();
+    local.StepSeconds(2.3f);
+    EXPECT_EQ(s.Find(1)->GetTransform().Position(), glm::vec3(2.5f, 0.25f, -1.5f));
+    const glm::vec3 expected = glm::normalize(glm::vec3(2.5f - -3.5f, 0.0f, -1.5f - 6.5f));
+    EXPECT_NEAR(glm::dot(s.Find(1)->GetTransform().Forward(), expected), 1.0f, 1e-4f);
+}
+
+}  // namespace

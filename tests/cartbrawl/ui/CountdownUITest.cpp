@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "cartbrawl/ui/CountdownUI.h"
@@ -161,6 +163,30 @@ TEST(CountdownUITest, AModifierOnTheCountdownsOwnLabelKeepsOnlyItsColour) {
     EXPECT_EQ(label->Color(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(label->GetTransform().LocalScale(), glm::vec3(1.0f));
     EXPECT_EQ(label->Text(), "5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CountdownUITest, ACountRestartedFromItsOwnFinishRunsToItsEnd) {
+    Fixture f;
+    int finished = 0;
+    std::function<void()> again;
+    again = [&] {
+        ++finished;
+        if (finished == 1) f.countdown->StartCountdown(2, again);  // the display is needed again at once
+    };
+    f.countdown->StartCountdown(1, again);
+    f.ctx.StepSeconds(1.05f);
+    EXPECT_EQ(finished, 1);
+    ASSERT_TRUE(f.countdown->Object().ActiveSelf());
+    EXPECT_EQ(f.countdown->CounterLabel()->Text(), "2");
+    f.ctx.StepSeconds(1.0f);
+    EXPECT_EQ(f.countdown->CounterLabel()->Text(), "1");
+    f.ctx.StepSeconds(1.0f);
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(f.countdown->Object().ActiveSelf());
 }
 
 }  // namespace

@@ -378,3 +378,19 @@ TEST(Sequence, AChildsOnDisableCannotRestartAParentsSequenceDuringDeactivation) 
     EXPECT_EQ(TakeCalls(), (Lines{"c.OnDisable", "refused"}));
     EXPECT_TRUE(ctx.Log().Contains("on an inactive object"));
 }
+
+TEST(Sequence, AComponentAsksWhetherItsOwnSequenceRuns) {
+    Fixture f;
+    const SequenceHandle steps = f.runner.StartSequence(f.runner.Steps(2));
+    SequenceHandle stopped = f.runner.StartSequence(f.runner.Guarded("g"));
+    const SequenceHandle kept = stopped;
+    EXPECT_TRUE(f.runner.IsSequenceRunning(steps));
+    EXPECT_TRUE(f.runner.IsSequenceRunning(kept));
+    EXPECT_FALSE(f.runner.IsSequenceRunning(SequenceHandle{})) << "an empty handle names no sequence";
+
+    f.runner.StopSequence(stopped);
+    EXPECT_FALSE(f.runner.IsSequenceRunning(kept)) << "a stopped sequence no longer runs";
+    EXPECT_TRUE(f.runner.IsSequenceRunning(steps));
+    f.ctx.Step(3);
+    EXPECT_FALSE(f.runner.IsSequenceRunning(steps)) << "a finished sequence no longer runs";
+}

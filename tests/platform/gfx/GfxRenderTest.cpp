@@ -8,6 +8,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Math.h"
+#include "platform/data/ContentDir.h"
 #include "platform/gfx/DrawList.h"
 #include "platform/gfx/GfxRenderer.h"
 #include "platform/gfx/GfxSystem.h"
@@ -50,6 +51,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(s_window, nullptr) << "the window tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen): " << s_error;
         std::string error;
+        // The game's content says which animators are drawn as figures.
+        SetContentDir(CARTBRAWL_SOURCE_CONTENT);
         m_gfx = GfxSystem::Install(ctx.Engine(), *s_window, error);
         ASSERT_NE(m_gfx, nullptr) << error;
         m_character.SetAssetPath("animators/Character");

@@ -4,9 +4,18 @@
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/scene/Transform.h"
 
 namespace com::zarvo::cartbrawl::character::ai {
+
+void CharacterAIAggressive::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAIAggressive>("CharacterAIAggressive")
+        .Property("IsSeekingPlayer", &CharacterAIAggressive::IsSeekingPlayer)
+        .Base<CharacterAIBase>()
+        .Field("m_Player", &CharacterAIAggressive::m_Player)
+        .Field("m_DistanceToSeekPlayer", &CharacterAIAggressive::m_DistanceToSeekPlayer);
+}
 
 void CharacterAIAggressive::StartGame() {
     CharacterAIBase::StartGame();

@@ -1,6 +1,10 @@
 #pragma once
 #include "cartbrawl/character/ai/CharacterAIBase.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::character {
 class CharacterPlayer;
 }
@@ -11,6 +15,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 /// its own stack down and chases the player until one of them has lost their load.
 class CharacterAIAggressive : public CharacterAIBase {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Seconds between two looks for the player, and between two chase destinations.
     static constexpr float c_TimeToCheckPlayer = 0.2f;
 

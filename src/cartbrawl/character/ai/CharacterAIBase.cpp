@@ -8,7 +8,7 @@
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
-#include "platform/engine/Engine.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -16,8 +16,27 @@
 
 namespace com::zarvo::cartbrawl::character::ai {
 
+void CharacterAIBase::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAIBase>("CharacterAIBase")
+        .Property("ProductToGrab", &CharacterAIBase::ProductToGrab)
+        .Field("m_ChanceToGetAnotherBox", &CharacterAIBase::m_ChanceToGetAnotherBox)
+        .Field("m_ProductGrabber", &CharacterAIBase::m_ProductGrabber)
+        .Field("m_PushBehaviour", &CharacterAIBase::m_PushBehaviour)
+        .Method("StartGame", &CharacterAIBase::StartGame)
+        .Method("EndGame", &CharacterAIBase::EndGame)
+        .Method("PauseGame", &CharacterAIBase::PauseGame)
+        .Method("ResumeGame", &CharacterAIBase::ResumeGame)
+        .Method("SearchProductToGrab", &CharacterAIBase::SearchProductToGrab)
+        .Method("StopSearchProductToGrab", &CharacterAIBase::StopSearchProductToGrab)
+        .Method("BackToDropZone", &CharacterAIBase::BackToDropZone)
+        .Method("ProductGrabbed", &CharacterAIBase::ProductGrabbed)
+        .Method("ProductDropped", &CharacterAIBase::ProductDropped)
+        .Method("StopBehaviour", &CharacterAIBase::StopBehaviour)
+        .Method("ResumeBehaviourAfterBePushed", &CharacterAIBase::ResumeBehaviourAfterBePushed);
+}
+
 bool CharacterAIBase::IsValidating() const {
-    return m_validation && platform::Engine::Exists() && platform::Engine::Current().Sequences().IsRunning(m_validation);
+    return IsSequenceRunning(m_validation);
 }
 
 void CharacterAIBase::Start() { SetUp(); }

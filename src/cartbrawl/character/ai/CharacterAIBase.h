@@ -30,6 +30,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 /// supplies `GetProduct` and the reaction to a dropped stack.
 class CharacterAIBase : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
     /// Seconds between two looks at whether the current target is still worth it.
     static constexpr float c_ValidateInterval = 0.5f;
     /// Seconds before a search that found nothing tries again.
@@ -104,7 +105,6 @@ protected:
     float DistanceTo(const glm::vec3& point) const;
 
 private:
-    friend void RegisterCharacterAiTypes(platform::TypeRegistry& registry);
 
     platform::Ref<character::Character> m_character;
     platform::Ref<product::GrabbableProduct> m_productToGrab;

@@ -1,6 +1,12 @@
 #include "cartbrawl/character/ai/CharacterAIPassive.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace com::zarvo::cartbrawl::character::ai {
+
+void CharacterAIPassive::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAIPassive>("CharacterAIPassive").Base<CharacterAIBase>();
+}
 
 void CharacterAIPassive::StartGame() {
     CharacterAIBase::StartGame();

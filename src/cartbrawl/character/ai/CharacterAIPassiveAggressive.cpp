@@ -1,6 +1,12 @@
 #include "cartbrawl/character/ai/CharacterAIPassiveAggressive.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace com::zarvo::cartbrawl::character::ai {
+
+void CharacterAIPassiveAggressive::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAIPassiveAggressive>("CharacterAIPassiveAggressive").Base<CharacterAIBase>();
+}
 
 void CharacterAIPassiveAggressive::StartGame() {
     CharacterAIBase::StartGame();

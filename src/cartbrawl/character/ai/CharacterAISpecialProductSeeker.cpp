@@ -6,12 +6,20 @@
 #include "cartbrawl/product/GrabbableProductData.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/ProductSpawner.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character::ai {
 
 namespace {
 bool IsSpecial(const product::GrabbableProduct* p) { return p->Data() && p->Data()->IsSpecial(); }
 }  // namespace
+
+void CharacterAISpecialProductSeeker::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAISpecialProductSeeker>("CharacterAISpecialProductSeeker")
+        .Base<CharacterAIBase>()
+        .Field("m_SpecialProductSpawner", &CharacterAISpecialProductSeeker::m_SpecialProductSpawner)
+        .Method("SeekSpecialProduct", &CharacterAISpecialProductSeeker::SeekSpecialProduct);
+}
 
 void CharacterAISpecialProductSeeker::SetUp() {
     CharacterAIBase::SetUp();

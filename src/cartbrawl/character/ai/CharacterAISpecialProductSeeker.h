@@ -1,6 +1,10 @@
 #pragma once
 #include "cartbrawl/character/ai/CharacterAIBase.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 namespace com::zarvo::cartbrawl::product {
 class ProductSpawner;
 }
@@ -11,6 +15,7 @@ namespace com::zarvo::cartbrawl::character::ai {
 /// special product its spawner has just created, once that product can be picked up.
 class CharacterAISpecialProductSeeker : public CharacterAIBase {
 public:
+    static void Register(platform::TypeRegistry& registry);
     void StartGame() override;
     /// Special candidates first, then the nearest.
     product::GrabbableProduct* GetProduct() override;

@@ -2,8 +2,15 @@
 
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace com::zarvo::cartbrawl::character::ai {
+
+void CharacterAITutorial::Register(platform::TypeRegistry& registry) {
+    registry.Component<CharacterAITutorial>("CharacterAITutorial")
+        .Base<CharacterAIBase>()
+        .Field("m_ProductsCarrying", &CharacterAITutorial::m_ProductsCarrying);
+}
 
 product::GrabbableProduct* CharacterAITutorial::GetProduct() { return nullptr; }
 
