@@ -11,6 +11,7 @@
 #include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 #include "cartbrawl/characterio/CharacterIOMovement.h"
+#include "cartbrawl/core/GameController.h"
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/TeamScore.h"
@@ -98,10 +99,25 @@ SteadinessWatch::Report SteadinessWatch::Play(platform::Engine& engine, Autoplay
         ++frame;
     }
     if (played) *played = bot.Finished();
+    // The end may be followed by extra time (a watched video resumes the match); only the
+    // last end counts, and watching stops when the scene is left.
+    namespace core = com::zarvo::cartbrawl::core;
+    core::GameController* controller = core::GameController::Instance();
     watch.MarkEnd();
-    for (int after = 0; after < static_cast<int>(afterEnd / kFrame); ++after) {
+    int sinceEnd = 0;
+    while (sinceEnd < static_cast<int>(afterEnd / kFrame) && frame < maxFrames) {
         engine.Frame(kFrame);
+        ++frame;
+        if (core::GameController::Instance() != controller || !controller) break;
+        if (!controller->IsPaused()) {
+            watch.m_ended = false;
+            sinceEnd = 0;
+        } else if (!watch.m_ended) {
+            watch.MarkEnd();
+        }
         watch.Sample(kFrame);
+        if (onFrame) onFrame(watch.m_time);
+        if (watch.m_ended) ++sinceEnd;
     }
     if (!watch.HasArena()) watch.Note("no arena walls found");
     return watch.Result();
@@ -176,6 +192,9 @@ void SteadinessWatch::MarkEnd() {
     if (m_ended) return;
     m_ended = true;
     m_scoresAtEnd.clear();
+    m_countedAtEnd.clear();
+    m_stackedAtEnd.clear();
+    m_lateSeen.clear();
     for (const ch::TeamScore* score : ch::TeamScore::All) m_scoresAtEnd.push_back(score->Score());
     for (const ch::TeamScore* score : ch::TeamScore::All)
         if (const pr::DropArea* area = score->GetComponent<pr::DropArea>())
