@@ -106,9 +106,6 @@ int Run(const CommandLine& options) {
             std::fputs(platform::NotificationService::Describe().c_str(), stdout);
             return 0;
         }
-        // Reminders that came due while the game was closed are delivered before the
-        // start-up replaces them.
-        platform::NotificationService::Open(*dataDir);
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());
@@ -137,6 +134,9 @@ int Run(const CommandLine& options) {
             wallClock.emplace();
             wallClock->Set(*options.clock);
         }
+        // Reminders that came due while the game was closed are delivered (on the clock just
+        // set) before the start-up replaces them.
+        platform::NotificationService::Open(*dataDir);
         const platform::SceneSource& scenes = *engine.GetSceneSource();
         if (scenes.Count() == 0) {
             Error("project.json lists no scenes");

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "cartbrawl/ads/InterstitialButton.h"
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
@@ -82,9 +83,15 @@ bool Pressable(const platform::Button& button) {
     return button.IsActiveAndEnabled() && button.Interactable() && button.Object().GetComponent<platform::RectTransform>();
 }
 
-bool Calls(const platform::Button& button, const std::string& method) {
-    return std::any_of(button.m_OnClick.Persistent().begin(), button.m_OnClick.Persistent().end(),
+bool Calls(const std::vector<platform::AuthoredCall>& calls, const std::string& method) {
+    return std::any_of(calls.begin(), calls.end(),
                        [&](const platform::AuthoredCall& call) { return call.method && call.method->name == method; });
+}
+bool Calls(const platform::Button& button, const std::string& method) {
+    if (Calls(button.m_OnClick.Persistent(), method)) return true;
+    // A button that shows an interstitial first calls the method when the ad has closed.
+    const auto* ad = button.Object().GetComponent<com::zarvo::ads::InterstitialButton>();
+    return ad && Calls(button.m_OnClick.Persistent(), "Show") && Calls(ad->OnClose.Persistent(), method);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--content", "--validate", "--list-scenes",
                                "--scene", "--screenshot", "--frame", "--autoplay", "--matches", "--driver", "--ads",
-                               "--clock", "--development"})
+                               "--clock", "--development", "--notifications"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -65,6 +65,25 @@ TEST(CommandLine, HeadlessRunUsesTheDataFolderItIsGiven) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(CommandLine, NotificationsPrintsTheScheduleTheLastStartLeftOnItsClock) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cartbrawl-notes-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(RunCartbrawl("--headless --frames 2 --clock 2026-12-24T21:30:00 --data-dir " + dir.string()).code, 0);
+    const Result r = RunCartbrawl("--notifications --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("3 scheduled"), std::string::npos) << r.output;
+    for (const char* day : {"id 0 at 2026-12-25T21:30:00", "id 1 at 2026-12-26T21:30:00", "id 2 at 2026-12-27T21:30:00"})
+        EXPECT_NE(r.output.find(day), std::string::npos) << day << "\n" << r.output;
+    EXPECT_NE(r.output.find("\"Cartbrawl battle is ON!\""), std::string::npos);
+    EXPECT_NE(r.output.find("0 delivered"), std::string::npos);
+    // Two days later the first two have been delivered at start, and three are ahead again.
+    ASSERT_EQ(RunCartbrawl("--headless --frames 2 --clock 2026-12-26T22:00:00 --data-dir " + dir.string()).code, 0);
+    const Result later = RunCartbrawl("--notifications --data-dir " + dir.string());
+    EXPECT_NE(later.output.find("2 delivered"), std::string::npos) << later.output;
+    EXPECT_NE(later.output.find("id 0 at 2026-12-27T22:00:00"), std::string::npos) << later.output;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, TheAdNetworkAndTheDevelopmentBuildFollowTheOptions) {

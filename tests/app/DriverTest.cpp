@@ -235,7 +235,7 @@ std::vector<std::string> ProductsAfterAWhile(unsigned seed) {
     DriverClient c({"--headless", "--seed", std::to_string(seed), "--scene", "Level 2"});
     Ok(c, {{"cmd", "step"}, {"until", {{"scene", "Level 2"}}}, {"max_seconds", 5}});
     Ok(c, {{"cmd", "step"}, {"frames", 2}});
-    Ok(c, {{"cmd", "tap"}, {"object", "Start Control/Tap To Start"}});
+    Ok(c, {{"cmd", "tap"}, {"object", "HUD/Menu/Tap To Start"}});
     Ok(c, {{"cmd", "step"}, {"seconds", 20}});
     std::vector<std::string> out;
     const json products = Ok(c, {{"cmd", "find"}, {"component", "GrabbableProduct"}})["objects"];

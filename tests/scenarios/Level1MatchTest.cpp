@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Level1Scene.h"
+#include "cartbrawl/ads/AdmobInitializer.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "cartbrawl/product/ProductSpawner.h"
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/data/Currency.h"
@@ -94,6 +96,11 @@ TEST(Level1Match, WhenTheClockRunsOutEverythingStopsAndTheResultShowsAndPaysTheT
 }
 
 TEST(Level1Match, TheWatchedOfferCountsThreeThenRunsThirtyMoreSecondsAndEndsOnTheResult) {
+    // The local ad network as on a phone with a good connection: the video is there.
+    platform::SimulatedAdSettings adSettings;
+    adSettings.fill = 1.0f;
+    platform::SimulatedAdNetwork& network = platform::SimulatedAdNetwork::InstallNew(adSettings);
+    com::zarvo::ads::AdmobInitializer::ResetForTests();
     Level1Scene s;
     EndCounter end(s.Controller());
     s.StartMatch();
@@ -105,6 +112,12 @@ TEST(Level1Match, TheWatchedOfferCountsThreeThenRunsThirtyMoreSecondsAndEndsOnTh
     EXPECT_FALSE(s.Shown("Results"));
 
     s.Tap("Watch");
+    // The rewarded video plays first, the match held under it; its reward continues the match.
+    s.ctx.Step(2);
+    ASSERT_TRUE(network.IsShowing());
+    EXPECT_TRUE(s.Controller().IsPaused());
+    for (int frame = 0; network.IsShowing() && frame < 60 * 60; ++frame) s.ctx.Step(1);
+    ASSERT_FALSE(network.IsShowing());
     s.ctx.Step(1);
     EXPECT_FALSE(s.Shown("Watch"));
     ASSERT_TRUE(s.Shown("ResumeCountdown"));

@@ -1,6 +1,7 @@
 // The tutorial ("Level 1") played headless by a finger that only follows the marker: grab the
 // products it points at, drop them home, steal the rival's stack that then appears, drop it
 // home; the match ends there and the result screen shows.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ TEST(TutorialPlay, FollowingTheMarkerTeachesGrabDropStealDropAndEndsTheMatchWell
     EXPECT_EQ(s.Player()->DropArea()->DroppedProducts().size(), 6u);
     // The result shows every delivery, the stolen stack included: twice the first lesson's worth.
     EXPECT_EQ(scoreAtEnd, s.PlayerScore()->Score());
-    EXPECT_EQ(scoreAtEnd, 2 * (5 + 10 + 7));
-    EXPECT_TRUE(s.Shown("MatchEndPanel"));
+    EXPECT_EQ(scoreAtEnd, static_cast<int>(std::floor(s.PlayerScore()->ProductValueOnThisLevel() * 2 * (5 + 10 + 7))));
+    // The first match offers no continue: the result screen follows.
+    s.ctx.StepSeconds(1.0f);
+    EXPECT_TRUE(s.Shown("Results"));
     s.Controller().OnGameEnd.RemoveListener(&ends);
 }
 

@@ -18,7 +18,8 @@ void CharacterEmojiReaction::Register(platform::TypeRegistry& registry) {
         .Field("m_LaughingEmoji", &CharacterEmojiReaction::m_LaughingEmoji)
         .Field("m_SurprisedEmoji", &CharacterEmojiReaction::m_SurprisedEmoji)
         .Method("Push", &CharacterEmojiReaction::Push)
-        .Method("ProductGrabbed", &CharacterEmojiReaction::ProductGrabbed);
+        .Method("ProductGrabbed", &CharacterEmojiReaction::ProductGrabbed)
+        .Property("ShownEmoji", &CharacterEmojiReaction::ShownEmoji);
 }
 
 void CharacterEmojiReaction::Start() {

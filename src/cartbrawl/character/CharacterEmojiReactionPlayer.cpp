@@ -12,7 +12,8 @@ void CharacterEmojiReactionPlayer::Register(platform::TypeRegistry& registry) {
         .Base<CharacterEmojiReaction>()
         .Field("m_WeightLimitEmoji", &CharacterEmojiReactionPlayer::m_WeightLimitEmoji)
         .Method("ProductDropped", &CharacterEmojiReactionPlayer::ProductDropped)
-        .Method("WeightLimitCheck", &CharacterEmojiReactionPlayer::WeightLimitCheck);
+        .Method("WeightLimitCheck", &CharacterEmojiReactionPlayer::WeightLimitCheck)
+        .Property("WeightLimitShown", &CharacterEmojiReactionPlayer::WeightLimitShown);
 }
 
 void CharacterEmojiReactionPlayer::Start() {

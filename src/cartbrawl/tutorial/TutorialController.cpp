@@ -14,7 +14,9 @@ void TutorialController::Register(platform::TypeRegistry& registry) {
     registry.Component<TutorialController>("TutorialController")
         .Field("m_FirstProducts", &TutorialController::m_FirstProducts)
         .Field("m_DropAreaProducts", &TutorialController::m_DropAreaProducts)
-        .Field("m_DropArea", &TutorialController::m_DropArea);
+        .Field("m_DropArea", &TutorialController::m_DropArea)
+        .Property("FirstLessonDone", &TutorialController::FirstLessonDone)
+        .Property("SecondLessonDone", &TutorialController::SecondLessonDone);
 }
 
 void TutorialController::Start() {

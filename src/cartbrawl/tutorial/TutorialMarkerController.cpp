@@ -23,7 +23,9 @@ void TutorialMarkerController::Register(platform::TypeRegistry& registry) {
         .Field("m_Player", &TutorialMarkerController::m_Player)
         .Field("m_Instruction", &TutorialMarkerController::m_Instruction)
         .Field("m_Opponent", &TutorialMarkerController::m_Opponent)
-        .Field("m_FirstTarget", &TutorialMarkerController::m_FirstTarget);
+        .Field("m_FirstTarget", &TutorialMarkerController::m_FirstTarget)
+        .Property("Target", &TutorialMarkerController::Target)
+        .Property("Instruction", &TutorialMarkerController::Instruction);
 }
 
 const std::string& TutorialMarkerController::Instruction() const {

@@ -28,7 +28,9 @@ void RivalPlayerMarker::Register(platform::TypeRegistry& registry) {
         .Field("m_GoldenCrown", &RivalPlayerMarker::m_GoldenCrown)
         .Field("m_SilverCrown", &RivalPlayerMarker::m_SilverCrown)
         .Field("m_GameCountdown", &RivalPlayerMarker::m_GameCountdown)
-        .Field("m_SecondToAppear", &RivalPlayerMarker::m_SecondToAppear);
+        .Field("m_SecondToAppear", &RivalPlayerMarker::m_SecondToAppear)
+        .Property("CanShow", &RivalPlayerMarker::CanShow)
+        .Property("RivalDropArea", &RivalPlayerMarker::RivalDropArea);
 }
 
 character::Character* RivalPlayerMarker::Player() const {

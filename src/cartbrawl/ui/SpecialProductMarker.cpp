@@ -19,7 +19,8 @@ void SpecialProductMarker::Register(platform::TypeRegistry& registry) {
         .Field("m_SpecialProductSpawner", &SpecialProductMarker::m_SpecialProductSpawner)
         .Field("m_Marker", &SpecialProductMarker::m_Marker)
         .Field("m_MarketPivot", &SpecialProductMarker::m_MarketPivot)
-        .Field("m_Player", &SpecialProductMarker::m_Player);
+        .Field("m_Player", &SpecialProductMarker::m_Player)
+        .Property("ProductTracking", &SpecialProductMarker::ProductTracking);
 }
 
 std::vector<product::GrabbableProduct*> SpecialProductMarker::ProductsToTrack() const {

@@ -60,6 +60,7 @@ void Animator::Awake() { EnsureController(); }
 void Animator::OnDisable() {
     // Rewound lazily, on the next use, so values set while switched off survive.
     m_stale = true;
+    m_idle = false;
 }
 
 void Animator::SetController(AnimatorController* controller) {
@@ -74,6 +75,7 @@ void Animator::EnsureController() const {
 }
 
 void Animator::Reset() {
+    m_idle = false;
     m_resolved = m_Controller;
     m_stale = false;
     m_ready = false;
@@ -129,6 +131,7 @@ int Animator::Find(int id, AnimatorParameterType type, std::string_view name) co
 }
 
 void Animator::Set(int id, AnimatorParameterType type, std::string_view name, float value) {
+    m_idle = false;
     const int i = Find(id, type, name);
     if (i >= 0) m_values[static_cast<std::size_t>(i)] = value;
 }
@@ -223,6 +226,7 @@ void Animator::Enter(int stateIndex, float normalizedTime, bool useCycleOffset) 
     const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(stateIndex)];
     if (useCycleOffset && s.cycleOffsetParameterIndex >= 0)
         normalizedTime = m_values[static_cast<std::size_t>(s.cycleOffsetParameterIndex)];
+    m_idle = false;
     m_state = stateIndex;
     m_time = m_lastFrom = std::max(0.0, static_cast<double>(normalizedTime) * s.length);
     m_fresh = true;
@@ -278,7 +282,30 @@ void Animator::Take(const AnimatorTransition& t) {
     Enter(t.toIndex, 0.0f, true);
 }
 
+double Animator::RateOf(const AnimatorState& s) const {
+    double rate = static_cast<double>(s.speed) * m_Speed;
+    if (s.speedParameterIndex >= 0) rate *= m_values[static_cast<std::size_t>(s.speedParameterIndex)];
+    return std::max(0.0, rate);
+}
+
+bool Animator::CouldLeave() const {
+    for (int i : m_Controller->AnyStateTransitions()) {
+        const AnimatorTransition& t = m_Controller->m_Transitions[static_cast<std::size_t>(i)];
+        if (t.toIndex == m_state && !t.canTransitionToSelf) continue;
+        if (ConditionsHold(t)) return true;
+    }
+    for (int i : m_Controller->TransitionsFrom(m_state))
+        if (ConditionsHold(m_Controller->m_Transitions[static_cast<std::size_t>(i)])) return true;
+    return false;
+}
+
 void Animator::Advance(float dt) {
+    if (m_idle) {
+        // The very sums a full frame would make, without looking for transitions again.
+        m_lastFrom = m_time;
+        m_time = m_time + dt * m_idleRate;
+        return;
+    }
     if (!IsActiveAndEnabled()) return;
     EnsureController();
     if (!m_Controller || !m_ready || m_state < 0) return;
@@ -304,14 +331,9 @@ void Animator::Advance(float dt) {
     if (taken) Take(*taken);
 
     // 2. Play the current state (and the one fading out) for dt.
-    const auto rateOf = [&](const AnimatorState& s) {
-        double rate = static_cast<double>(s.speed) * m_Speed;
-        if (s.speedParameterIndex >= 0) rate *= m_values[static_cast<std::size_t>(s.speedParameterIndex)];
-        return std::max(0.0, rate);
-    };
     if (m_previous >= 0) {
         m_fadeElapsed += dt;
-        m_previousTime += dt * rateOf(m_Controller->m_States[static_cast<std::size_t>(m_previous)]);
+        m_previousTime += dt * RateOf(m_Controller->m_States[static_cast<std::size_t>(m_previous)]);
         if (m_fadeElapsed >= m_fadeDuration) m_previous = -1;
     }
     const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(m_state)];
@@ -320,14 +342,22 @@ void Animator::Advance(float dt) {
         m_time = std::max(0.0, static_cast<double>(m_values[static_cast<std::size_t>(s.cycleOffsetParameterIndex)]) * s.length);
     }
     const double from = m_time;
-    const double to = from + dt * rateOf(s);
+    const double to = from + dt * RateOf(s);
     const bool includeStart = m_fresh;
     m_fresh = false;
     m_lastFrom = from;
     m_time = to;
 
     // 3. Clip events passed on the way.
+    const unsigned generation = m_generation;
     FireEvents(s, from, to, includeStart);
+
+    // 4. Whether the next frames can do more than move the clock.
+    if (generation == m_generation && m_state >= 0 && m_previous < 0 && !m_offsetPending && s.events.empty() &&
+        IsActiveAndEnabled() && !CouldLeave()) {
+        m_idle = true;
+        m_idleRate = RateOf(s);
+    }
 }
 
 void Animator::FireEvents(const AnimatorState& s, double from, double to, bool includeStart) {

@@ -57,7 +57,10 @@ public:
     void SetController(AnimatorController* controller);
 
     float Speed() const { return m_Speed; }
-    void SetSpeed(float speed) { m_Speed = speed; }
+    void SetSpeed(float speed) {
+        m_Speed = speed;
+        m_idle = false;
+    }
 
     void SetFloat(int id, float value);
     void SetFloat(std::string_view name, float value);
@@ -118,6 +121,8 @@ private:
     bool ExitTimeReached(const AnimatorTransition& t) const;
     void Take(const AnimatorTransition& t);
     void FireEvents(const AnimatorState& s, double fromTime, double toTime, bool includeStart);
+    double RateOf(const AnimatorState& s) const;
+    bool CouldLeave() const;
     void ReportOnce(const std::string& message) const;
 
     const AnimatorController* m_resolved = nullptr;
@@ -134,6 +139,11 @@ private:
     float m_fadeElapsed = 0.0f;
     double m_lastFrom = 0.0;  // where the last frame's playback started
     unsigned m_generation = 0;  // bumped on every state entry
+    // Nothing but the clock moves: no fade, no clip events, no transition whose conditions
+    // hold. Such a frame only adds dt * `m_idleRate` to the time; anything that could change
+    // that (a parameter, the speed, a state entry, switching off) ends it.
+    bool m_idle = false;
+    double m_idleRate = 0.0;
     mutable std::vector<std::size_t> m_reported;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SequenceScheduler.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace platform {
@@ -12,6 +13,8 @@ namespace platform {
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return m_object->GetTransform(); }
+
+const std::vector<std::unique_ptr<Component>>& Component::ObjectComponents() const { return m_object->Components(); }
 
 const TypeInfo* Component::Type() const {
     if (!m_type) m_type = TypeRegistry::Global().Find(typeid(*this));

@@ -14,6 +14,7 @@
 //    component vanishes from lookups at once and its timed sequences stop at once. Hooks
 //    must not delete anything directly.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool) {}
 
+private:
+    const std::vector<std::unique_ptr<Component>>& ObjectComponents() const;
+
 protected:
     /// For `Behaviour`: switches the component on or off, running `OnEnable`/`OnDisable`.
     void ApplyEnabledChange();
@@ -113,13 +117,14 @@ private:
     bool m_enabled = true;
 };
 
-}  // namespace platform
-
-#include "platform/scene/SceneObject.h"
-
-namespace platform {
 template <class T>
 T* Component::GetComponent() const {
-    return m_object->GetComponent<T>();
+    // The object's own walk, written against its list so that this header needs no more
+    // than the component itself.
+    for (const auto& c : ObjectComponents())
+        if (!c->IsDestroyed())
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
 }
+
 }  // namespace platform

@@ -275,3 +275,42 @@ TEST(Animator, CycleOffsetSetBeforeTheFirstFrameApplies) {
     EXPECT_EQ(rig.recorder->calls, (std::vector<std::pair<int, std::string>>{{2, "Hit"}}));
     EXPECT_FLOAT_EQ(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.75f);
 }
+
+// An animator whose state can only move its clock (no events, no fade, no transition whose
+// conditions hold) is advanced by its clock alone; anything that could change that wakes it.
+TEST(Animator, AnIdleAnimatorKeepsTimeAndWakesForAParameterOrASpeed) {
+    test::SceneTestContext ctx(0.25f);
+    AnimatorController c;
+    c.m_Parameters = {Param("Show", AnimatorParameterType::Trigger), Param("Rate", AnimatorParameterType::Float)};
+    c.m_Parameters[1].defaultFloat = 1.0f;
+    c.m_States = {State("Hidden", 1, true), State("Show", 0.5f, false, {Event(0.25f, "Hit")})};
+    c.m_States[0].speedParameter = "Rate";
+    c.m_Transitions = {Transition("Hidden", "Show", {If("Show")}), Transition("Show", "Hidden", {}, true)};
+    Rig rig = MakeRig(ctx, c);
+
+    ctx.Step(10);  // 2.5 s in a loop of 1 s
+    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 2.5f, 1e-5f);
+    rig.animator->SetFloat("Rate", 2.0f);  // a parameter the state reads
+    ctx.Step(2);
+    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 3.5f, 1e-5f);
+    rig.animator->SetSpeed(0.5f);
+    ctx.Step(4);
+    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 4.5f, 1e-5f);
+
+    rig.animator->SetTrigger("Show");
+    ctx.Step(1);
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo().IsName("Show"));
+    ctx.Step(4);  // at half speed the 0.5-s clip plays for 1 s, its event on the way
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo().IsName("Hidden"));
+    EXPECT_EQ(rig.recorder->calls.size(), 1u);
+
+    // Switched off while idle, it comes back rewound, with the default rate parameter and
+    // the speed it was given.
+    ctx.Step(6);
+    rig.animator->SetEnabled(false);
+    ctx.Step(2);
+    rig.animator->SetEnabled(true);
+    ctx.Step(1);
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo().IsName("Hidden"));
+    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.125f, 1e-5f);
+}

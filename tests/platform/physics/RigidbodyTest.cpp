@@ -276,3 +276,44 @@ TEST(Rigidbody, CollidersOfTheBodysObjectFormOneShape) {
 }
 
 }  // namespace
+
+// A row of boxes side by side on the floor falls asleep box by box; a box dropped on one end
+// wakes what it lands on, not the far end of the row, and everything is asleep again soon.
+TEST(Rigidbody, ATouchWakesOnlyWhatItTouchesAndRestingBoxesSleepSoon) {
+    PhysicsContext ctx;
+    ctx.Floor();
+    std::vector<Rigidbody*> row;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& o = ctx.Object("Box" + std::to_string(i), {static_cast<float>(i) * 0.5f, 0.25f, 0.0f});
+        ctx.Box(o, {0.5f, 0.5f, 0.5f});
+        row.push_back(&ctx.Body(o));
+    }
+    ctx.Steps(50);  // one second
+    for (Rigidbody* b : row) EXPECT_TRUE(b->IsSleeping()) << b->Object().Name() << " rests and sleeps within a second";
+
+    SceneObject& dropped = ctx.Object("Dropped", {0.0f, 1.0f, 0.0f});
+    ctx.Box(dropped, {0.5f, 0.5f, 0.5f});
+    Rigidbody& falling = ctx.Body(dropped);
+    bool firstWoke = false;
+    bool farWoke = false;
+    for (int s = 0; s < 40; ++s) {
+        ctx.Steps(1);
+        firstWoke = firstWoke || !row.front()->IsSleeping();
+        farWoke = farWoke || !row.back()->IsSleeping();
+    }
+    EXPECT_TRUE(firstWoke) << "the box landed on wakes";
+    EXPECT_FALSE(farWoke) << "the far end of the row sleeps through the landing";
+    ctx.Steps(50);
+    EXPECT_TRUE(falling.IsSleeping());
+    EXPECT_GT(dropped.GetTransform().Position().y, 0.6f) << "it rests on the box below, which held it";
+    for (Rigidbody* b : row) {
+        EXPECT_TRUE(b->IsSleeping());
+        EXPECT_NEAR(b->Object().GetTransform().Position().y, 0.25f, 0.02f) << b->Object().Name() << " still on the floor";
+    }
+
+    // A force for one step on a sleeping box wakes it and moves it.
+    const float z = row.back()->Object().GetTransform().Position().z;
+    row.back()->AddForce({0.0f, 0.0f, 200.0f});
+    ctx.Steps(10);
+    EXPECT_GT(row.back()->Object().GetTransform().Position().z, z + 0.05f);
+}

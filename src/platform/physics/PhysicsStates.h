@@ -1,0 +1,152 @@
+#pragma once
+// Internal to the physics .cpp files: the states behind the components' handles. They hold
+// Bullet objects, so no header the game can reach includes this one.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+struct PhysicsBodyState;
+struct PhysicsColliderState;
+
+/// The objects from one up to the root with their transforms' versions, as they were when
+/// we last read that object's world pose, scale or owning body. While the chain and every
+/// version on it are the same, what we read then still holds and need not be recomputed
+/// through the parents again (most products sit on the floor untouched for most of a match).
+struct ChainStamp {
+    std::vector<std::pair<const SceneObject*, std::uint64_t>> links;
+    bool valid = false;
+
+    bool Same(const SceneObject& o, bool versions) const {
+        if (!valid) return false;
+        std::size_t i = 0;
+        for (const SceneObject* p = &o; p; p = p->Parent(), ++i) {
+            if (i >= links.size() || links[i].first != p) return false;
+            if (versions && links[i].second != p->GetTransform().Version()) return false;
+        }
+        return i == links.size();
+    }
+    void Take(const SceneObject& o) {
+        links.clear();
+        for (const SceneObject* p = &o; p; p = p->Parent()) links.emplace_back(p, p->GetTransform().Version());
+        valid = true;
+    }
+};
+
+/// What a simulation object stands for; its user pointer.
+struct ObjectInfo {
+    PhysicsBodyState* body = nullptr;          // the object is this body
+    PhysicsColliderState* collider = nullptr;  // the object is this collider's own
+    PhysicsBodyState* owner = nullptr;         // the body it moves with (itself for a body)
+    int layer = 0;
+    bool trigger = false;
+    bool isStatic = false;
+    // Unique per build: a new serial means a new shape (or new parts), so whatever was
+    // measured against the object before no longer holds.
+    std::uint64_t serial = 0;
+    // A body's own axis factors, and whether sleep has fixed it in place (factors at zero).
+    btVector3 linearFactor{1, 1, 1};
+    btVector3 angularFactor{1, 1, 1};
+    bool frozen = false;
+};
+
+struct PhysicsColliderState {
+    enum class Role { None, BodyPart, Own };
+    Collider* collider = nullptr;
+    Role role = Role::None;
+    PhysicsBodyState* owner = nullptr;
+    bool dirty = true;
+    std::unique_ptr<btCollisionShape> shape;
+    glm::vec3 builtScale{1.0f};
+    ColliderGeometry geometry;
+    // Own object (static or following a body).
+    std::unique_ptr<btRigidBody> object;
+    ObjectInfo info;
+    glm::vec3 lastPos{0.0f};
+    glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // The pose and scale were read with the chain like this; `poseSame` holds for one sync.
+    ChainStamp poseStamp;
+    bool poseSame = false;
+    // The body above it, found when the chain and the set of live bodies were like this.
+    ChainStamp ownerStamp;
+    std::uint64_t ownerGeneration = ~std::uint64_t{0};
+    Ref<Rigidbody> attached;
+    bool hasAttached = false;
+};
+
+struct PhysicsBodyState {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> empty;  // a body without solid colliders
+    std::vector<PhysicsColliderState*> parts;
+    bool dirty = true;
+    bool inWorld = false;
+    bool kinematic = false;
+    bool usesCompound = false;
+    glm::vec3 com{0.0f};  // centre of mass in the object's frame
+    glm::vec3 lastPos{0.0f};
+    glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
+    int depth = 0;
+    glm::vec3 preStepVelocity{0.0f};  // what a first contact's impact speed is read from
+    ObjectInfo info;
+    ChainStamp poseStamp;  // the transform as we last read or wrote it
+};
+
+struct PhysicsJointState {
+    ConfigurableJoint* joint = nullptr;
+    bool dirty = true;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    PhysicsBodyState* a = nullptr;
+    PhysicsBodyState* b = nullptr;
+    // Rest pose, in the objects' frames, captured when first built.
+    bool haveRest = false;
+    Ref<Rigidbody> restOwn;
+    Ref<Rigidbody> restConnected;
+    btTransform restA;
+    btTransform restB;  // in the connected object's frame, or the world
+};
+
+/// A sleeping body stands as fixed as the floor for the solver: its axis factors at zero give
+/// it an infinite mass. Waking gives it back its own factors.
+inline void SetFrozen(btRigidBody& body, ObjectInfo& info, bool frozen) {
+    if (info.frozen == frozen) return;
+    info.frozen = frozen;
+    body.setLinearFactor(frozen ? btVector3(0, 0, 0) : info.linearFactor);
+    body.setAngularFactor(frozen ? btVector3(0, 0, 0) : info.angularFactor);
+}
+
+/// Whether the object's shape is made of several colliders (contact points then name one).
+inline bool IsCompound(const btCollisionObject* o) {
+    const auto* i = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+    return i && !i->collider && i->body && i->body->usesCompound;
+}
+
+/// The collider behind a simulation object; `index` picks the part of a compound body.
+inline Collider* ColliderAt(const btCollisionObject* o, int index) {
+    const auto* i = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+    if (!i) return nullptr;
+    if (i->collider) return i->collider->collider;
+    if (i->body && !i->body->parts.empty()) {
+        if (i->body->usesCompound && index >= 0 && index < static_cast<int>(i->body->parts.size()))
+            return i->body->parts[static_cast<std::size_t>(index)]->collider;
+        return i->body->parts.front()->collider;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

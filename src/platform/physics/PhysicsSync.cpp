@@ -1,0 +1,253 @@
+// The scene into the simulation world before each step (and each query), and the step's
+// results back into the scene.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsSystemImpl.h"
+
+namespace platform {
+
+namespace {
+bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
+    // A unit quaternion's dot with itself can land a hair under the threshold in floats; an
+    // unchanged pose must never read as a move (it would wake a sleeping body every step).
+    if (p0 == p1 && q0 == q1) return true;
+    const glm::vec3 d = glm::abs(p0 - p1);
+    if (d.x > 1e-5f || d.y > 1e-5f || d.z > 1e-5f) return false;
+    return std::fabs(glm::dot(q0, q1)) > 1.0f - 1e-7f;
+}
+
+int DepthOf(const SceneObject& o) {
+    int d = 0;
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+}  // namespace
+
+void PhysicsSystem::Impl::TakeStepLength(float step) {
+    if (step == lastStep) return;
+    lastStep = step;
+    for (auto& b : bodies) b->dirty = true;  // drag depends on the step
+}
+
+/// Brings the world up to date with the scene, in this order: what went away leaves, each
+/// collider finds its body, changed bodies, layers and joints are rebuilt, then the poses
+/// and velocities code set are taken.
+void PhysicsSystem::Impl::Sync() {
+    DropGoneComponents();
+    AssignColliderRoles();
+    RebuildBodies();
+    RebuildMovedColliderLayers();
+    BuildDirtyJoints();
+    SortWriteOrder();
+    PushBodyPoses();
+    PushColliderPoses();
+}
+
+/// Colliders and bodies gone dark without a hook reaching us (a deferred destroy) leave now.
+void PhysicsSystem::Impl::DropGoneComponents() {
+    goneColliders.clear();
+    for (auto& c : colliders)
+        if (c->collider->IsDestroyed() || !c->collider->IsActiveAndEnabled()) goneColliders.push_back(c->collider);
+    for (Collider* c : goneColliders) DetachCollider(*c, false);
+    goneBodies.clear();
+    for (auto& b : bodies)
+        if (b->rb->IsDestroyed() || !b->rb->IsActiveAndEnabled()) goneBodies.push_back(b->rb);
+    for (Rigidbody* b : goneBodies) DetachBody(*b);
+}
+
+/// `Collider::AttachedRigidbody`, remembered: the walk up the parents looking through every
+/// component is the dearest part of a sync, and its answer only changes when the chain of
+/// parents changes, a body comes or goes, or the body found dies.
+Rigidbody* PhysicsSystem::Impl::AttachedBodyOf(PhysicsColliderState& c) {
+    const SceneObject& o = c.collider->Object();
+    if (c.ownerGeneration == bodyGeneration && c.ownerStamp.Same(o, false)) {
+        if (!c.hasAttached) return nullptr;
+        Rigidbody* rb = c.attached.Get();
+        if (rb && rb->IsActiveAndEnabled() && !rb->IsDestroyed()) return rb;
+    }
+    Rigidbody* rb = c.collider->AttachedRigidbody();
+    c.attached = rb;
+    c.hasAttached = rb != nullptr;
+    c.ownerGeneration = bodyGeneration;
+    c.ownerStamp.Take(o);
+    return rb;
+}
+
+/// Who owns each collider: re-parenting and bodies coming and going change it. A solid
+/// collider on a body's own object is part of its shape; any other has an object of its own.
+void PhysicsSystem::Impl::AssignColliderRoles() {
+    for (auto& cp : colliders) {
+        PhysicsColliderState& c = *cp;
+        Rigidbody* rb = AttachedBodyOf(c);
+        PhysicsBodyState* owner = rb ? rb->m_state : nullptr;
+        const bool part = owner && &rb->Object() == &c.collider->Object() && !c.collider->IsTrigger();
+        const auto role = part ? PhysicsColliderState::Role::BodyPart : PhysicsColliderState::Role::Own;
+        c.poseSame = !c.dirty && c.poseStamp.Same(c.collider->Object(), true);
+        const bool scaleChanged =
+            !c.poseSame && glm::any(glm::notEqual(c.collider->GetTransform().LossyScale(), c.builtScale));
+        if (role == c.role && owner == c.owner && !c.dirty && !scaleChanged) continue;
+        c.poseSame = false;
+        LeaveRole(c);
+        c.role = role;
+        c.owner = owner;
+        c.dirty = true;
+        if (part) {
+            owner->parts.push_back(&c);
+            owner->dirty = true;
+        } else {
+            BuildOwnObject(c);
+        }
+    }
+}
+
+/// Bodies whose parts, kind or step changed are built again; a new layer re-enters the world.
+void PhysicsSystem::Impl::RebuildBodies() {
+    for (auto& b : bodies) {
+        const int depth = DepthOf(b->rb->Object());
+        if (depth != b->depth) {
+            b->depth = depth;
+            writeOrderDirty = true;
+        }
+        if (b->dirty || b->kinematic != b->rb->m_IsKinematic) {
+            BuildBody(*b);
+        } else if (b->info.layer != LayerOf(b->rb->Object())) {
+            b->info.layer = LayerOf(b->rb->Object());
+            world.removeRigidBody(b->body.get());
+            world.addRigidBody(b->body.get(), GroupOf(b->info.layer), MaskOf(b->info.layer));
+            if (b->kinematic) b->body->forceActivationState(DISABLE_DEACTIVATION);
+            else b->body->activate(true);
+        }
+    }
+}
+
+void PhysicsSystem::Impl::RebuildMovedColliderLayers() {
+    for (auto& cp : colliders) {
+        PhysicsColliderState& c = *cp;
+        if (c.object && c.info.layer != LayerOf(c.collider->Object())) {
+            BuildOwnObject(c);
+            c.poseSame = false;
+        }
+    }
+}
+
+void PhysicsSystem::Impl::BuildDirtyJoints() {
+    for (auto& j : joints)
+        if (j->dirty) BuildJoint(*j);
+}
+
+void PhysicsSystem::Impl::SortWriteOrder() {
+    if (!writeOrderDirty) return;
+    writeOrder.clear();
+    for (auto& b : bodies) writeOrder.push_back(b.get());
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const PhysicsBodyState* x, const PhysicsBodyState* y) { return x->depth < y->depth; });
+    writeOrderDirty = false;
+}
+
+/// Body poses moved by code (a teleport, or a kinematic body's move), and velocities set by code.
+void PhysicsSystem::Impl::PushBodyPoses() {
+    for (auto& bp : bodies) {
+        PhysicsBodyState& b = *bp;
+        if (!b.body || !b.inWorld) continue;
+        const SceneObject& object = b.rb->Object();
+        const bool untouched = b.poseStamp.Same(object, true);
+        const Transform& t = b.rb->GetTransform();
+        const glm::vec3 p = untouched ? b.lastPos : t.Position();
+        const glm::quat q = untouched ? b.lastRot : t.Rotation();
+        if (!untouched) b.poseStamp.Take(object);
+        if (!untouched && !SamePose(p, q, b.lastPos, b.lastRot)) {
+            const btTransform pose = MakeTransform(p + q * b.com, q);
+            if (b.kinematic) {
+                b.body->setWorldTransform(pose);  // the step derives its velocity from the move
+            } else {
+                b.body->setCenterOfMassTransform(pose);
+                b.body->activate(true);
+            }
+            world.updateSingleAabb(b.body.get());
+            b.lastPos = p;
+            b.lastRot = q;
+        }
+        Rigidbody& rb = *b.rb;
+        if (rb.m_velocityDirty) {
+            if (!b.kinematic) {
+                b.body->setLinearVelocity(ToBt(rb.m_velocity));
+                b.body->setAngularVelocity(ToBt(rb.m_angularVelocity));
+                b.body->activate(true);
+            }
+            rb.m_velocityDirty = false;
+        }
+    }
+}
+
+/// Colliders with objects of their own follow their transforms (static ones and followers).
+void PhysicsSystem::Impl::PushColliderPoses() {
+    for (auto& cp : colliders) {
+        PhysicsColliderState& c = *cp;
+        if (c.poseSame) continue;
+        c.poseStamp.Take(c.collider->Object());
+        if (!c.object) continue;
+        const Transform& t = c.collider->GetTransform();
+        const glm::vec3 p = t.Position();
+        const glm::quat q = t.Rotation();
+        if (SamePose(p, q, c.lastPos, c.lastRot)) continue;
+        const btTransform pose = MakeTransform(p + q * c.geometry.center, q);
+        c.object->setWorldTransform(pose);
+        if (c.info.isStatic) c.object->setInterpolationWorldTransform(pose);
+        world.updateSingleAabb(c.object.get());
+        c.lastPos = p;
+        c.lastRot = q;
+    }
+}
+
+/// Forces and torques added since the last step; the velocities before it, for impacts.
+void PhysicsSystem::Impl::ApplyForces() {
+    for (auto& bp : bodies) {
+        PhysicsBodyState& b = *bp;
+        Rigidbody& rb = *b.rb;
+        b.preStepVelocity = b.body ? ToGlm(b.body->getLinearVelocity()) : glm::vec3(0.0f);
+        if (!b.body || b.kinematic) {
+            rb.m_pendingForce = rb.m_pendingTorque = rb.m_pendingTorqueImpulse = glm::vec3(0.0f);
+            continue;
+        }
+        if (rb.m_pendingForce != glm::vec3(0.0f) || rb.m_pendingTorque != glm::vec3(0.0f) ||
+            rb.m_pendingTorqueImpulse != glm::vec3(0.0f)) {
+            SetFrozen(*b.body, b.info, false);  // a sleeping body would take none of it
+            b.body->applyCentralForce(ToBt(rb.m_pendingForce));
+            b.body->applyTorque(ToBt(rb.m_pendingTorque));
+            b.body->applyTorqueImpulse(ToBt(rb.m_pendingTorqueImpulse));
+            b.body->activate(true);
+            rb.m_pendingForce = rb.m_pendingTorque = rb.m_pendingTorqueImpulse = glm::vec3(0.0f);
+        }
+    }
+}
+
+void PhysicsSystem::Impl::Simulate(float step) { world.stepSimulation(step, 0, step); }
+
+/// Poses and velocities back to the scene, parents before children.
+void PhysicsSystem::Impl::WriteBack() {
+    for (PhysicsBodyState* bp : writeOrder) {
+        PhysicsBodyState& b = *bp;
+        if (!b.body || !b.inWorld) continue;
+        Rigidbody& rb = *b.rb;
+        rb.m_velocity = ToGlm(b.body->getLinearVelocity());
+        rb.m_angularVelocity = ToGlm(b.body->getAngularVelocity());
+        if (b.kinematic) continue;
+        // A sleeping body has nothing new to write, unless a parent written just before it
+        // moved it along: it keeps its own place in the world, as an awake one does.
+        if (!b.body->isActive() && (b.depth == 0 || b.poseStamp.Same(rb.Object(), true))) continue;
+        const btTransform& w = b.body->getCenterOfMassTransform();
+        const glm::quat q = glm::normalize(ToGlm(w.getRotation()));
+        const glm::vec3 p = ToGlm(w.getOrigin()) - q * b.com;
+        Transform& t = rb.GetTransform();
+        t.SetPositionAndRotation(p, q);
+        b.lastPos = t.Position();
+        b.lastRot = t.Rotation();
+        // Our own write: the next sync has nothing to take from this transform.
+        b.poseStamp.Take(rb.Object());
+    }
+}
+
+}  // namespace platform

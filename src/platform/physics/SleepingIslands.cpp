@@ -1,0 +1,108 @@
+#include "platform/physics/SleepingIslands.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/PhysicsStates.h"
+
+namespace platform {
+
+namespace {
+bool Asleep(const btCollisionObject& o) { return o.getActivationState() == ISLAND_SLEEPING; }
+/// Asleep, or still long enough to sleep at the end of this step.
+bool Settled(const btCollisionObject& o) {
+    return o.getActivationState() == ISLAND_SLEEPING || o.getActivationState() == WANTS_DEACTIVATION;
+}
+
+/// Too fast to fall asleep: the body's own sleeping thresholds decide.
+bool Moving(const btCollisionObject& o) {
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    if (!body) return true;
+    const btScalar lin = body->getLinearSleepingThreshold();
+    const btScalar ang = body->getAngularSleepingThreshold();
+    return body->getLinearVelocity().length2() > lin * lin || body->getAngularVelocity().length2() > ang * ang;
+}
+}  // namespace
+
+void SleepingIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(1.0f);
+    }
+    initUnionFind(index);
+    m_keep.assign(static_cast<std::size_t>(index), 0);
+
+    // Moving bodies join as Bullet joins them: by overlapping bounding boxes.
+    btOverlappingPairCache* pairs = world->getPairCache();
+    const int pairCount = pairs->getNumOverlappingPairs();
+    btBroadphasePair* pair = pairCount ? pairs->getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < pairCount; ++i) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+        if (!o0 || !o1 || !o0->mergesSimulationIslands() || !o1->mergesSimulationIslands()) continue;
+        if (Settled(*o0) || Settled(*o1)) continue;
+        getUnionFind().unite(o0->getIslandTag(), o1->getIslandTag());
+    }
+    // A settled body joins what touches it while moving; Bullet wakes whatever shares a
+    // manifold with an awake kinematic body, so such a body keeps an island of its own.
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (const btCollisionObject* k : {o0, o1}) {
+            const btCollisionObject* other = k == o0 ? o1 : o0;
+            if (k->isKinematicObject() && !Asleep(*k) && k->hasContactResponse() && !other->isStaticOrKinematicObject())
+                m_keep[static_cast<std::size_t>(other->getIslandTag())] = 1;
+        }
+        if (m->getNumContacts() == 0 || Settled(*o0) == Settled(*o1)) continue;
+        const btCollisionObject& settled = Settled(*o0) ? *o0 : *o1;
+        const btCollisionObject& other = Settled(*o0) ? *o1 : *o0;
+        if (!settled.mergesSimulationIslands() || !other.mergesSimulationIslands() || !Moving(other)) continue;
+        getUnionFind().unite(settled.getIslandTag(), other.getIslandTag());
+    }
+}
+
+void SleepingIslands::storeIslandActivationState(btCollisionWorld* world) {
+    // Joints have joined their bodies by now. A set with no body awake (and none that a
+    // kinematic body wakes) sleeps at the end of this step.
+    btUnionFind& sets = getUnionFind();
+    const int n = sets.getNumElements();
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    m_awake.assign(static_cast<std::size_t>(n), 0);
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* o = objects[i];
+        if (o->isStaticOrKinematicObject()) continue;
+        const std::size_t root = static_cast<std::size_t>(sets.find(index));
+        if (!Settled(*o) || m_keep[static_cast<std::size_t>(index)]) m_awake[root] = 1;
+        ++index;
+    }
+    m_sleeps.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) m_sleeps[static_cast<std::size_t>(i)] = !m_awake[static_cast<std::size_t>(sets.find(i))];
+
+    btSimulationIslandManager::storeIslandActivationState(world);
+
+    // Sleeping bodies belong to no island: the manifolds awake bodies share with them go to
+    // the awake bodies' islands, where they stand fixed.
+    index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (o->isStaticOrKinematicObject()) continue;
+        const bool sleeps = m_sleeps[static_cast<std::size_t>(index)];
+        ++index;
+        btRigidBody* body = btRigidBody::upcast(o);
+        auto* info = static_cast<ObjectInfo*>(o->getUserPointer());
+        if (!body || !info) continue;
+        if (sleeps) {
+            o->setIslandTag(-1);
+            if (!Asleep(*o)) o->setActivationState(ISLAND_SLEEPING);
+        }
+        SetFrozen(*body, *info, sleeps);
+    }
+}
+
+}  // namespace platform
