@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/core/LocalTime.h"
 #include "platform/core/Random.h"
+#include "platform/core/StopSignal.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
@@ -103,6 +104,10 @@ int Run(const CommandLine& options) {
             return 0;
         }
 
+        // Before any window: the stop request is ours to handle in every kind of run
+        // (SDL then leaves these signals alone).
+        platform::StopSignal::Install();
+
         // What the game writes (progress, analytics) lives in the data folder.
         const auto dataDir = platform::DataFolder::Open(options.dataDir);
         if (!dataDir) return 1;
@@ -177,7 +182,7 @@ int Run(const CommandLine& options) {
         }
         if (!options.headless) return RunWindowed(engine, options);
         const int frames = options.frames.value_or(600);
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
+        for (int i = 0; i < frames && !platform::StopSignal::Requested(); ++i) engine.Frame(1.0f / 60.0f);
         return 0;
     } catch (const platform::DataError& e) {
         Error(e.what());

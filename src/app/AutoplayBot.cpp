@@ -24,6 +24,7 @@
 #include "cartbrawl/ui/EndGameScreen.h"
 #include "cartbrawl/ui/ResultScreen.h"
 #include "cartbrawl/ui/UpgradeButton.h"
+#include "platform/core/StopSignal.h"
 #include "platform/engine/Engine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/input/ScriptedPointer.h"
@@ -238,6 +239,7 @@ int AutoplayBot::PlayHeadless(int matches, std::optional<int> maxFrames) {
         const int counted = m_matches;
         int frame = 0;
         while (m_matches == counted && frame < limit) {
+            if (platform::StopSignal::Requested()) return 0;
             m_engine.Frame(kFrame);
             ++frame;
         }

@@ -5,6 +5,7 @@
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
 #include "cartbrawl/ui/EndGameScreen.h"
+#include "cartbrawl/ui/FirstRunHint.h"
 #include "cartbrawl/ui/GameOverBonusScreen.h"
 #include "cartbrawl/ui/GameOverScoreItem.h"
 #include "cartbrawl/ui/GameOverScreen.h"
@@ -24,6 +25,7 @@
 namespace com::zarvo::cartbrawl::ui {
 
 void RegisterUiTypes(platform::TypeRegistry& registry) {
+    FirstRunHint::Register(registry);
     CountdownUI::Register(registry);
     CountdownUIModifier::Register(registry);
     BuffScreen::Register(registry);
