@@ -130,9 +130,8 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    if (paused == m_applicationPaused) return;
     // A line in the log, so a test (or a person reading it) sees the phone-style suspension.
-    Log::Info(paused ? "application paused" : "application resumed");
+    if (paused != m_applicationPaused) Log::Info(paused ? "application paused" : "application resumed");
     m_applicationPaused = paused;
     m_world.SendApplicationPause(paused);
 }
