@@ -214,7 +214,9 @@ TEST(LoopEndToEnd, EveryLevelOfTheBuildIsPlayedPaidAndCountedFromAFreshInstall) 
         const int level = lines[i]["level"].get<int>();
         ASSERT_GE(level, 1);
         ASSERT_LE(level, levels);
-        if (i < static_cast<int>(order.size())) EXPECT_EQ(level, order[i]);
+        if (i < static_cast<int>(order.size())) {
+            EXPECT_EQ(level, order[i]);
+        }
         EXPECT_EQ(lines[i]["scene"], scenes[level]["name"]);
         EXPECT_EQ(lines[i]["games_played"].get<int>(), i + 1);
         // Paid out of the match's own score (the bot delivers something in every level).
