@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fmt/format.h>
 #include <string>
 
 #include "app/AdNetworkSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/CharacterWatch.h"
 #include "app/DriverClock.h"
 #include "app/FrameClock.h"
 #include "app/ContentFolder.h"
@@ -18,20 +20,29 @@
 #include "platform/engine/Engine.h"
 #include "platform/core/LocalTime.h"
 #include "platform/core/Random.h"
+#include "platform/core/StopSignal.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentValidator.h"
 #include "platform/data/ProjectSettingsLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/SocialService.h"
+#include "platform/core/Log.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/NotificationService.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace app {
 namespace {
 
-void Error(const std::string& line) { std::fprintf(stderr, "cartbrawl: %s\n", line.c_str()); }
+void Error(const std::string& line) { std::fprintf(stderr, "%s%s\n", CommandLine::kErrorPrefix, line.c_str()); }
+
+/// Held for the life of the process: one game per data folder.
+platform::DataFolderLock& FolderLock() {
+    static platform::DataFolderLock lock;
+    return lock;
+}
 
 int Validate(const CommandLine& options) {
     std::filesystem::path dir;
@@ -54,10 +65,9 @@ int Validate(const CommandLine& options) {
     if (const std::string order = LevelSelector::CheckBuild(static_cast<int>(engine.Settings().scenes.size()));
         !order.empty())
         report.errors.push_back("project.json: scenes: " + order);
-    for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    for (const std::string& e : report.errors) Error(e);
     if (!report.errors.empty()) {
-        std::fprintf(stderr, "cartbrawl: %zu error%s in %s\n", report.errors.size(), report.errors.size() == 1 ? "" : "s",
-                     dir.string().c_str());
+        Error(fmt::format("{} error{} in {}", report.errors.size(), report.errors.size() == 1 ? "" : "s", dir.string()));
         return 1;
     }
     std::printf("%s: %d files checked, no errors\n", dir.string().c_str(), report.filesChecked);
@@ -77,6 +87,7 @@ int StartScene(const platform::SceneSource& scenes, const std::string& wanted) {
 }  // namespace
 
 int Run(const CommandLine& options) {
+    platform::Log::SetProgramName("cartbrawl");
     try {
         if (options.validate) return Validate(options);
         const ContentFolder::Result content = ContentFolder::Resolve(options.contentDir);
@@ -93,6 +104,10 @@ int Run(const CommandLine& options) {
             return 0;
         }
 
+        // Before any window: the stop request is ours to handle in every kind of run
+        // (SDL then leaves these signals alone).
+        platform::StopSignal::Install();
+
         // What the game writes (progress, analytics) lives in the data folder.
         const auto dataDir = platform::DataFolder::Open(options.dataDir);
         if (!dataDir) return 1;
@@ -100,6 +115,12 @@ int Run(const CommandLine& options) {
             platform::NotificationService::OpenReadOnly(*dataDir);
             std::fputs(platform::NotificationService::Describe().c_str(), stdout);
             return 0;
+        }
+        std::string lockError;
+        FolderLock() = platform::DataFolderLock::Acquire(*dataDir, lockError);
+        if (!FolderLock().Held()) {
+            Error(lockError);
+            return 1;
         }
         platform::PreferenceStore::OpenInstance(*dataDir);
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
@@ -155,12 +176,13 @@ int Run(const CommandLine& options) {
                 return 1;
             }
             AutoplayBot& bot = AutoplayBot::Install(engine, input->Scripted(), options.seed.value_or(0));
+            CharacterWatch::Install(engine);
             bot.SetAcceptContinue(options.autoplayContinue);
             if (options.headless) return bot.PlayHeadless(options.matches.value_or(1), options.frames);
         }
         if (!options.headless) return RunWindowed(engine, options);
         const int frames = options.frames.value_or(600);
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
+        for (int i = 0; i < frames && !platform::StopSignal::Requested(); ++i) engine.Frame(1.0f / 60.0f);
         return 0;
     } catch (const platform::DataError& e) {
         Error(e.what());

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/CommandLine.h"
 #include "cartbrawl/ads/InterstitialButton.h"
 #include "cartbrawl/character/Character.h"
 #include "cartbrawl/character/CharacterPlayer.h"
@@ -23,6 +24,7 @@
 #include "cartbrawl/ui/EndGameScreen.h"
 #include "cartbrawl/ui/ResultScreen.h"
 #include "cartbrawl/ui/UpgradeButton.h"
+#include "platform/core/StopSignal.h"
 #include "platform/engine/Engine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/input/ScriptedPointer.h"
@@ -237,11 +239,12 @@ int AutoplayBot::PlayHeadless(int matches, std::optional<int> maxFrames) {
         const int counted = m_matches;
         int frame = 0;
         while (m_matches == counted && frame < limit) {
+            if (platform::StopSignal::Requested()) return 0;
             m_engine.Frame(kFrame);
             ++frame;
         }
         if (m_matches == counted) {
-            std::fprintf(stderr, "cartbrawl: the match on \"%s\" was not counted within %d frames\n",
+            std::fprintf(stderr, "%sthe match on \"%s\" was not counted within %d frames\n", CommandLine::kErrorPrefix,
                          m_engine.ActiveSceneName().c_str(), limit);
             return 1;
         }

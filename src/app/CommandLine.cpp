@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
+#include <limits>
+#include <utility>
 
 #include "platform/core/LocalTime.h"
 #include "platform/services/SimulatedAdSettings.h"
@@ -14,6 +17,19 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+/// Options that mean nothing without another one.
+struct Dependency {
+    const char* option;
+    const char* needs;
+    const char* hint;
+};
+constexpr Dependency kDependencies[] = {
+    {"--matches", "--autoplay", ""},
+    {"--autoplay-continue", "--autoplay", ""},
+    {"--screenshot", "--frame", " N"},
+    {"--frame", "--screenshot", " FILE"},
+};
 }  // namespace
 
 std::string CommandLine::Usage() {
@@ -42,41 +58,49 @@ std::string CommandLine::Usage() {
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
+    std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        seen.push_back(a);
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return std::nullopt;
             return args[++i];
         };
-        auto number = [&](auto& out, const char* what, long long minimum) -> std::string {
+        // Whole numbers take their type's whole range from `minimum` up.
+        auto number = [&](auto& out, const char* what, auto minimum) -> std::string {
+            using T = typename std::remove_reference_t<decltype(out)>::value_type;
             auto v = value();
             if (!v) return fmt::format("{} needs a value", a);
-            typename std::remove_reference_t<decltype(out)>::value_type n{};
-            if (!ParseNumber(*v, n) || static_cast<long long>(n) < minimum)
-                return fmt::format("{}: \"{}\" is not {}", a, *v, what);
+            T n{};
+            if (!ParseNumber(*v, n) || std::cmp_less(n, minimum))
+                return fmt::format("{}: \"{}\" is not {} ({} to {})", a, *v, what, minimum, std::numeric_limits<T>::max());
             out = n;
             return {};
         };
         auto text = [&](std::optional<std::string>& out) -> std::string {
             auto v = value();
             if (!v) return fmt::format("{} needs a value", a);
+            if (v->empty()) return fmt::format("{} needs a value, not an empty one", a);
             out = *v;
             return {};
         };
         std::string err;
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--headless") headless = true;
-        else if (a == "--frames") err = number(frames, "a whole number of frames (1 or more)", 1);
+        else if (a == "--frames") err = number(frames, "a whole number of frames", 1);
         else if (a == "--seed") err = number(seed, "a whole number", 0);
         else if (a == "--data-dir") err = text(dataDir);
         else if (a == "--content") err = text(contentDir);
         else if (a == "--validate") {
             validate = true;
-            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) validateDir = args[++i];
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                validateDir = args[++i];
+                if (validateDir->empty()) err = "--validate needs a folder, not an empty value";
+            }
         } else if (a == "--list-scenes") listScenes = true;
         else if (a == "--scene") err = text(scene);
         else if (a == "--screenshot") err = text(screenshot);
-        else if (a == "--frame") err = number(screenshotFrame, "a frame number (1 or more)", 1);
+        else if (a == "--frame") err = number(screenshotFrame, "a frame number", 1);
         else if (a == "--autoplay") autoplay = true;
         else if (a == "--autoplay-continue") autoplayContinue = true;
         else if (a == "--notifications") notifications = true;
@@ -93,12 +117,13 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             if (err.empty() && !platform::LocalTime::ParseIso(*clock))
                 err = fmt::format("--clock: \"{}\" is not a local date and time like 2026-12-24T21:30:00", *clock);
         }
-        else if (a == "--matches") err = number(matches, "a whole number of matches (1 or more)", 1);
+        else if (a == "--matches") err = number(matches, "a whole number of matches", 1);
         else err = fmt::format("unknown option \"{}\" (see --help)", a);
         if (!err.empty()) return err;
     }
-    if (screenshot && !screenshotFrame) return "--screenshot needs --frame N";
-    if (screenshotFrame && !screenshot) return "--frame needs --screenshot FILE";
+    auto given = [&](const char* option) { return std::find(seen.begin(), seen.end(), option) != seen.end(); };
+    for (const Dependency& d : kDependencies)
+        if (given(d.option) && !given(d.needs)) return fmt::format("{} needs {}{}", d.option, d.needs, d.hint);
     if (driver && (autoplay || screenshot)) return "--driver cannot go with --autoplay or --screenshot";
     if (screenshot && headless) return "--screenshot needs a window; drop --headless";
     if (autoplayContinue && !autoplay) return "--autoplay-continue needs --autoplay";

@@ -31,6 +31,9 @@ struct CommandLine {
     /// A development build (test ads), whatever project.json says.
     bool development = false;
 
+    /// What every error line of the program starts with.
+    static constexpr const char* kErrorPrefix = "cartbrawl: error: ";
+
     /// Empty on success, else one line saying what is wrong.
     std::string Parse(const std::vector<std::string>& args);
     static std::string Usage();

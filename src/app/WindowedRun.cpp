@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/core/StopSignal.h"
 #include "platform/engine/Engine.h"
 
 #if CARTBRAWL_HAVE_GFX
@@ -64,7 +65,7 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options, FrameHooks
     const auto frameBudget = std::chrono::microseconds(16667);
     auto last = Clock::now();
     int frame = 0;
-    while (gfx->PumpEvents(pointer)) {
+    while (gfx->PumpEvents(pointer) && !platform::StopSignal::Requested()) {
         if (gfx->Paused()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = Clock::now();

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     app::CommandLine options;
     const std::string error = options.Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!error.empty()) {
-        std::fprintf(stderr, "cartbrawl: %s\n", error.c_str());
+        std::fprintf(stderr, "%s%s\n", app::CommandLine::kErrorPrefix, error.c_str());
         return 2;
     }
     if (options.help) {

@@ -102,7 +102,10 @@ TEST(CommandLine, TheAdNetworkAndTheDevelopmentBuildFollowTheOptions) {
 }
 
 TEST(CommandLine, AnUnknownSceneIsAClearError) {
-    const Result r = RunCartbrawl("--headless --frames 1 --scene \"No Such Level\" --data-dir /tmp");
+    // A folder of its own: the game locks its data folder, and tests run side by side.
+    const auto dir = std::filesystem::temp_directory_path() / ("cartbrawl-scene-" + std::to_string(::getpid()));
+    const Result r = RunCartbrawl("--headless --frames 1 --scene \"No Such Level\" --data-dir " + dir.string());
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("scene \"No Such Level\" is not in the build"), std::string::npos) << r.output;
 }

@@ -9,14 +9,18 @@
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "platform/core/Time.h"
+#include "cartbrawl/characterio/CharacterIOMovement.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace com::zarvo::cartbrawl::character {
 
 void Character::Register(platform::TypeRegistry& registry) {
     registry.Component<Character>("Character")
         .Property("LastGrabCheckTime", &Character::LastGrabCheckTime)
+        .Property("LastDeliveryCheckTime", &Character::LastDeliveryCheckTime)
+        .Property("IsHeld", &Character::IsHeld)
         .Field("m_CharacterTeam", &Character::m_CharacterTeam)
         .Field("m_DropArea", &Character::m_DropArea)
         .Field("m_ProductGrabber", &Character::m_ProductGrabber)
@@ -54,7 +58,43 @@ void Character::UpdateCrownState() {
     crown->SetActive(score && score->IsFirst());
 }
 
-void Character::Awake() { m_LastGrabCheckTime = -0.5f; }
+void Character::Hold() {
+    m_isHeld = true;
+    if (product::ProductGrabber* grabber = ProductGrabber()) grabber->Pause();
+    if (auto* movement = GetComponent<characterio::CharacterIOMovement>()) {
+        movement->LockMovement(false);
+        movement->ForceStop();
+    }
+    if (auto* body = GetComponent<platform::Rigidbody>()) {
+        body->SetVelocity({0.0f, std::min(0.0f, body->Velocity().y), 0.0f});
+        body->SetAngularVelocity(glm::vec3(0.0f));
+        // On the slippery floor nothing else would stop a nudged body; it may still settle.
+        using platform::RigidbodyConstraints;
+        const RigidbodyConstraints planar = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+        if (!platform::HasAny(body->Constraints(), planar)) {
+            body->SetConstraints(body->Constraints() | planar);
+            m_holdAddedConstraints = true;
+        }
+    }
+}
+
+void Character::Release() {
+    if (!m_isHeld) return;
+    m_isHeld = false;
+    if (product::ProductGrabber* grabber = ProductGrabber()) grabber->Resume();
+    if (auto* movement = GetComponent<characterio::CharacterIOMovement>()) movement->UnlockMovement();
+    if (auto* body = GetComponent<platform::Rigidbody>(); body && m_holdAddedConstraints) {
+        using platform::RigidbodyConstraints;
+        const int planar = static_cast<int>(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ);
+        body->SetConstraints(static_cast<RigidbodyConstraints>(static_cast<int>(body->Constraints()) & ~planar));
+    }
+    m_holdAddedConstraints = false;
+}
+
+void Character::Awake() {
+    m_LastGrabCheckTime = -0.5f;
+    m_lastDeliveryCheckTime = -0.5f;
+}
 
 void Character::OnEnable() {
     All.push_back(this);
@@ -80,14 +120,22 @@ bool Character::IsOwnDropArea(const platform::Collider& other) const {
 }
 
 void Character::OnTriggerEnter(platform::Collider& other) {
+    if (m_isHeld) return;
     if (IsCarryingAnyProduct() && IsOwnDropArea(other)) ProductGrabber()->DropAllProduct(DropArea());
 }
 
 void Character::OnTriggerStay(platform::Collider& other) {
     const float now = platform::Time::time();
+    // Only the own drop area's stay runs the delivery clock; any other trigger the body
+    // happens to stand in at the same time has no say in it.
+    if (IsOwnDropArea(other)) {
+        if (now - m_lastDeliveryCheckTime <= c_GrabCheckInterval) return;
+        m_lastDeliveryCheckTime = now;
+        if (!m_isHeld && IsCarryingAnyProduct()) ProductGrabber()->DropAllProduct(DropArea());
+        return;
+    }
     if (now - m_LastGrabCheckTime <= c_GrabCheckInterval) return;
     m_LastGrabCheckTime = now;
-    if (IsCarryingAnyProduct() && IsOwnDropArea(other)) ProductGrabber()->DropAllProduct(DropArea());
 }
 
 }  // namespace com::zarvo::cartbrawl::character

@@ -37,7 +37,12 @@ public:
     /// The first collider of the character's object, found before the first frame.
     platform::Collider* Collider() const { return m_Collider.Get(); }
     float LastGrabCheckTime() const { return m_LastGrabCheckTime; }
+    /// When the stay in the own drop area was last checked for a delivery. It has a clock
+    /// of its own: another trigger the body stays in must not keep resetting it.
+    float LastDeliveryCheckTime() const { return m_lastDeliveryCheckTime; }
     bool IsCarryingAnyProduct() const;
+    /// Paused (or the match is over): the body stands still and takes or delivers nothing.
+    bool IsHeld() const { return m_isHeld; }
 
     /// The transform whose forward direction is the character's facing.
     virtual platform::Transform* RotationModel() const = 0;
@@ -52,6 +57,10 @@ public:
     void DropAllProducts();
     /// Shows the crown while the own team's score is first.
     void UpdateCrownState();
+    /// Stops the body where it stands and keeps it there: no walking, no sliding, no
+    /// taking or delivering products, until `Release`. Roles call it when paused or ended.
+    void Hold();
+    void Release();
 
     void Awake() override;
     void OnEnable() override;
@@ -72,6 +81,9 @@ private:
 
     platform::Ref<platform::Collider> m_Collider;
     float m_LastGrabCheckTime = -0.5f;
+    float m_lastDeliveryCheckTime = -0.5f;
+    bool m_isHeld = false;
+    bool m_holdAddedConstraints = false;
 };
 
 }  // namespace com::zarvo::cartbrawl::character

@@ -25,13 +25,16 @@ void CharacterAI::StartGame() {
 
 void CharacterAI::EndGame() {
     if (ai::CharacterAIBase* personality = Personality()) personality->EndGame();
+    Hold();
 }
 
 void CharacterAI::PauseGame() {
     if (ai::CharacterAIBase* personality = Personality()) personality->PauseGame();
+    Hold();
 }
 
 void CharacterAI::ResumeGame() {
+    Release();
     if (ai::CharacterAIBase* personality = Personality()) personality->ResumeGame();
 }
 

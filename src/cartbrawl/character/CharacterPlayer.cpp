@@ -60,11 +60,18 @@ void CharacterPlayer::Halt() {
     if (auto* input = GetComponent<CharacterIOInput>()) input->SetEnabled(false);
 }
 
-void CharacterPlayer::EndGame() { Halt(); }
+void CharacterPlayer::EndGame() {
+    Halt();
+    Hold();
+}
 
-void CharacterPlayer::PauseGame() { Halt(); }
+void CharacterPlayer::PauseGame() {
+    Halt();
+    Hold();
+}
 
 void CharacterPlayer::ResumeGame() {
+    Release();
     if (auto* input = GetComponent<CharacterIOInput>()) input->SetEnabled(true);
 }
 

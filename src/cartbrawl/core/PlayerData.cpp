@@ -20,3 +20,14 @@ void PlayerData::Register(platform::TypeRegistry& registry) {
 }
 
 }  // namespace com::zarvo::cartbrawl
+
+namespace com::zarvo::cartbrawl {
+
+int PlayerData::RaiseGamesPlayed() {
+    platform::PreferenceStore& store = platform::PreferenceStore::Instance();
+    const int count = store.AddInt(GAMES_PLAYED, 1);
+    store.Save();
+    return count;
+}
+
+}  // namespace com::zarvo::cartbrawl

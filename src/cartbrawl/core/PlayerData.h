@@ -20,6 +20,9 @@ public:
     /// Stores the counter and saves the preferences at once, so a finished match counts
     /// even if the game is killed right after.
     static void SetGamesPlayed(int value);
+    /// Raises the counter by one and saves, stopping at the largest int instead of wrapping
+    /// round to a negative count; returns the new count.
+    static int RaiseGamesPlayed();
 
     /// Registers the counter as static state outside readers may see and set.
     static void Register(platform::TypeRegistry& registry);

@@ -36,7 +36,9 @@ float UpgradeData::CurrentLevelValue() const {
 void UpgradeData::Upgrade() {
     if (IsMaxLevel()) return;
     auto& store = platform::PreferenceStore::Instance();
-    store.SetInt(m_UpgradeName, CurrentLevel() + 1);
+    // From the level in effect, so a stored level below the list (a damaged -3) rises to the
+    // level that was paid for instead of to -2.
+    store.SetInt(m_UpgradeName, LevelIndex() + 1);
     store.Save();
     OnUpgrade.Invoke();
 }

@@ -1,6 +1,8 @@
 #include "cartbrawl/product/DropArea.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "cartbrawl/character/CharacterTeam.h"
@@ -37,10 +39,12 @@ std::vector<GrabbableProduct*> DropArea::DroppedProducts() const {
 }
 
 int DropArea::ProductsValue() const {
-    int sum = 0;
+    // Summed wide and kept within the int range: large authored values must not wrap the
+    // score round to a negative one.
+    std::int64_t sum = 0;
     for (const auto& product : m_droppedProducts)
         if (const GrabbableProduct* p = product.Get(); p && p->Data()) sum += p->Data()->Value();
-    return sum;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void DropArea::Start() {

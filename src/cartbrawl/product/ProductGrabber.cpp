@@ -11,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::product {
 
@@ -164,6 +166,22 @@ void ProductGrabber::Resume() { m_isPaused = false; }
 void ProductGrabber::Start() {
     m_character = Object().GetComponentInParent<character::Character>();
     m_collider = GetComponent<platform::BoxCollider>();
+    AnchorStack();
+}
+
+void ProductGrabber::AnchorStack() {
+    // The bottom product's joint hangs from the nearest body at or above the item holder.
+    // Were that the carrier's own body, every sway of the stack and every knock a carried
+    // product takes would push the carrier along (a character given no input would glide
+    // across the floor). A kinematic body of its own on the holder follows the carrier
+    // and gives way to nothing, so the stack swings from it and never pushes back.
+    platform::SceneObject* holder = m_ItensHolder.Get();
+    if (!holder) return;
+    platform::Rigidbody* anchor = holder->GetComponent<platform::Rigidbody>();
+    if (!anchor) anchor = &holder->AddComponent<platform::Rigidbody>();
+    anchor->SetUseGravity(false);
+    anchor->SetIsKinematic(true);
+    m_stackAnchor = anchor;
 }
 
 bool ProductGrabber::IsFalling() const {

@@ -9,6 +9,7 @@ namespace platform {
 class TypeRegistry;
 class BoxCollider;
 class Collider;
+class Rigidbody;
 }  // namespace platform
 
 namespace com::zarvo::cartbrawl::character {
@@ -57,6 +58,8 @@ public:
     character::Character* Character() const { return m_character.Get(); }
     platform::BoxCollider* Collider() const { return m_collider.Get(); }
     bool IsPaused() const { return m_isPaused; }
+    /// The kinematic body on the item holder the stack's joints hang from (none without a holder).
+    platform::Rigidbody* StackAnchor() const { return m_stackAnchor.Get(); }
     float LastGrabCheckTime() const { return m_lastGrabCheckTime; }
 
     int ProductsCarryingCount() const { return static_cast<int>(m_carrying.size()); }
@@ -98,7 +101,9 @@ public:
 
 private:
     bool IsFalling() const;
+    void AnchorStack();
 
+    platform::Ref<platform::Rigidbody> m_stackAnchor;
     float m_lastDropTime = -2.0f;
     std::vector<platform::Ref<GrabbableProduct>> m_carrying;  // bottom first
     platform::Ref<character::Character> m_character;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/core/PlayerData.h"
@@ -30,7 +31,12 @@ float TeamScore::ProductValueOnThisLevel() const {
 int TeamScore::Score() const {
     const product::DropArea* area = CharacterDropArea();
     const int value = area ? area->ProductsValue() : 0;
-    return static_cast<int>(std::floor(ProductValueOnThisLevel() * static_cast<float>(value)));
+    const float score = std::floor(ProductValueOnThisLevel() * static_cast<float>(value));
+    // A float past the int range has no int value: the score stops at the ends instead.
+    if (std::isnan(score)) return 0;
+    if (score >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (score < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(score);
 }
 
 bool TeamScore::IsFirst() const {

@@ -12,7 +12,10 @@ using platform::AnalyticsService;
 using platform::ProgressionStatus;
 
 namespace {
-std::string LevelNumber() { return std::to_string(com::zarvo::cartbrawl::PlayerData::GamesPlayed() + 1); }
+// Counted in 64 bits: the largest stored count still names a level.
+std::string LevelNumber() {
+    return std::to_string(static_cast<long long>(com::zarvo::cartbrawl::PlayerData::GamesPlayed()) + 1);
+}
 }  // namespace
 
 void AnalyticsHelper::GameStart() {

@@ -1,17 +1,14 @@
 #include "cartbrawl/ui/MatchRecord.h"
 
-#include "cartbrawl/core/PlayerData.h"
-#include "cartbrawl/data/Currency.h"
-#include "cartbrawl/data/Wallet.h"
-#include "cartbrawl/services/AnalyticsHelper.h"
+#include "cartbrawl/core/MatchEndSave.h"
 
 namespace com::zarvo::cartbrawl::ui {
 
 void MatchRecord::Save(float payout, bool win) {
-    Wallet::AddCurrency(Currency::MONEY, payout);
-    // The end event names the level by the matches finished before this one.
-    AnalyticsHelper::GameEnd(win);
-    PlayerData::SetGamesPlayed(PlayerData::GamesPlayed() + 1);
+    // Pay, the end event (naming the level by the matches finished before this one), then
+    // the count raised by one, stopping at the largest int: one save, so a kill between them
+    // cannot leave the match paid but not counted.
+    core::MatchEndSave::Commit(payout, win);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

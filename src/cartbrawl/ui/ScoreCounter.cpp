@@ -11,6 +11,10 @@ namespace com::zarvo::cartbrawl::ui {
 
 namespace {
 constexpr float c_SlideLength = 0.5f;
+// Share of a slide spent stepping out to the lane (and as much stepping back in).
+constexpr float c_SideStep = 0.1f;
+// Reference pixels between the column and the lane.
+constexpr float c_LaneGap = 8.0f;
 
 platform::RectTransform* RectOf(TeamScoreItem* item) {
     return item ? item->GetComponent<platform::RectTransform>() : nullptr;
@@ -37,6 +41,8 @@ platform::Sequence ScoreCounter::Setup() {
         return !item || !item->Object().ActiveInHierarchy();
     });
     for (const auto& itemRef : m_TeamScoreItem) itemRef->OnScoreUpdated.Add(this, &ScoreCounter::ReorderList);
+    m_order.clear();
+    for (const auto& itemRef : m_TeamScoreItem) m_order.push_back(itemRef.Get());
     for (std::size_t i = 0; i < m_TeamScoreItem.size() && i < m_ScorePositions.size(); ++i) {
         platform::RectTransform* rect = RectOf(m_TeamScoreItem[i].Get());
         platform::RectTransform* slot = m_ScorePositions[i].Get();
@@ -54,12 +60,20 @@ void ScoreCounter::ReorderList() {
                      [](const TeamScoreItem* a, const TeamScoreItem* b) { return a->Score() > b->Score(); });
     for (std::size_t index = 0; index < ranking.size() && index < m_ScorePositions.size(); ++index) {
         if (!Object().ActiveInHierarchy()) continue;
-        StartSequence(Slide(RectOf(ranking[index]), m_ScorePositions[index], c_SlideLength));
+        // A row that climbs steps aside into a lane beside the column while the others
+        // close up; the rows that drop stay in the column.
+        const auto before = std::find(m_order.begin(), m_order.end(), ranking[index]);
+        const bool climbs = before != m_order.end() && static_cast<std::size_t>(before - m_order.begin()) > index;
+        float lane = 0.0f;
+        if (platform::RectTransform* rect = RectOf(ranking[index]); rect && climbs)
+            lane = rect->ScreenRectangle().Size().x + c_LaneGap * rect->ScreenScale().x;
+        StartSequence(Slide(RectOf(ranking[index]), m_ScorePositions[index], c_SlideLength, lane));
     }
+    m_order = ranking;
 }
 
 platform::Sequence ScoreCounter::Slide(platform::Ref<platform::RectTransform> item,
-                                       platform::Ref<platform::RectTransform> slot, float duration) {
+                                       platform::Ref<platform::RectTransform> slot, float duration, float lane) {
     if (!item || !slot) co_return;
     const glm::vec3 from = item->Position();
     float elapsed = 0.0f;
@@ -67,7 +81,12 @@ platform::Sequence ScoreCounter::Slide(platform::Ref<platform::RectTransform> it
         elapsed += platform::Time::deltaTime();
         if (!item || !slot) co_return;
         const float t = std::min(elapsed / duration, 1.0f);
-        item->SetPosition(from + (slot->Position() - from) * t);
+        const glm::vec3 to = slot->Position();
+        // Out to the lane, along it, back in; every row moves up or down only in between,
+        // so a climbing row is clear of the column whenever it passes another row.
+        const float along = std::clamp((t - c_SideStep) / (1.0f - 2.0f * c_SideStep), 0.0f, 1.0f);
+        const float aside = lane * std::clamp(std::min(t, 1.0f - t) / c_SideStep, 0.0f, 1.0f);
+        item->SetPosition({from.x + (to.x - from.x) * t + aside, from.y + (to.y - from.y) * along, 0.0f});
         if (elapsed >= duration) break;
         co_await platform::NextFrame{};
     }

@@ -30,8 +30,12 @@ public:
 
 private:
     platform::Sequence Setup();
+    /// Moves a row to its slot; `lane` (screen pixels to the right) is the side-step a row
+    /// climbing past others takes, so no two rows ever cover each other on the way.
     platform::Sequence Slide(platform::Ref<platform::RectTransform> item, platform::Ref<platform::RectTransform> slot,
-                             float duration);
+                             float duration, float lane);
+
+    std::vector<TeamScoreItem*> m_order;  // the ranking the rows show, first at the top
 };
 
 }  // namespace com::zarvo::cartbrawl::ui

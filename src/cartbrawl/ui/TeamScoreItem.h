@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class SceneObject;
 class TypeRegistry;
 class TextComponent;
 }
@@ -24,6 +25,11 @@ public:
     platform::Ref<character::TeamScore> m_TeamScore;
     platform::Ref<platform::TextComponent> m_PlayerName;
     platform::Ref<platform::TextComponent> m_PlayerScore;
+    /// Shown beside the team's name only on the player's own team's row ("YOU").
+    platform::Ref<platform::SceneObject> m_YouMark;
+
+    /// Whether this row is the team the player's character runs for.
+    bool IsPlayerTeam() const;
 
     int Score() const;
     void UpdateScore();

@@ -5,6 +5,7 @@
 #include "cartbrawl/ui/CountdownUI.h"
 #include "cartbrawl/ui/CountdownUIModifier.h"
 #include "cartbrawl/ui/EndGameScreen.h"
+#include "cartbrawl/ui/FirstRunHint.h"
 #include "cartbrawl/ui/GameOverBonusScreen.h"
 #include "cartbrawl/ui/GameOverScoreItem.h"
 #include "cartbrawl/ui/GameOverScreen.h"
@@ -13,6 +14,7 @@
 #include "cartbrawl/ui/LevelSelector.h"
 #include "cartbrawl/ui/MatchEndPanel.h"
 #include "cartbrawl/ui/MenuScreen.h"
+#include "cartbrawl/ui/ProgressNotice.h"
 #include "cartbrawl/ui/RivalPlayerMarker.h"
 #include "cartbrawl/ui/ScoreCounter.h"
 #include "cartbrawl/ui/SpecialProductMarker.h"
@@ -23,6 +25,7 @@
 namespace com::zarvo::cartbrawl::ui {
 
 void RegisterUiTypes(platform::TypeRegistry& registry) {
+    FirstRunHint::Register(registry);
     CountdownUI::Register(registry);
     CountdownUIModifier::Register(registry);
     BuffScreen::Register(registry);
@@ -42,6 +45,7 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
     MenuScreen::Register(registry);
     SpecialProductMarker::Register(registry);
     RivalPlayerMarker::Register(registry);
+    ProgressNotice::Register(registry);
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -85,8 +86,13 @@ void UpgradeButton::UpdateLook() {
 
 void UpgradeButton::Upgrade() {
     if (m_Data && !m_Data->IsMaxLevel() && Wallet::GetCurrency(Currency::MONEY) >= static_cast<float>(m_Data->NextLevelCost())) {
-        Wallet::RemoveCurrency(Currency::MONEY, static_cast<float>(m_Data->NextLevelCost()));
-        m_Data->Upgrade();
+        {
+            // Paying and the level it buys are one save: never paid without the level.
+            platform::PreferenceStore::Batch purchase;
+            Wallet::RemoveCurrency(Currency::MONEY, static_cast<float>(m_Data->NextLevelCost()));
+            m_Data->Upgrade();
+            purchase.Commit();
+        }
         UpdateLook();
         if (platform::Animator* animator = GetComponent<platform::Animator>()) {
             animator->SetEnabled(true);

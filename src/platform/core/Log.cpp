@@ -1,12 +1,14 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace platform {
 namespace {
 Log::Sink g_sink;
 LogLevel g_minimum = LogLevel::Info;
 bool g_development = false;
+std::string g_program;
 const char* Prefix(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "";
@@ -24,9 +26,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     if (level < g_minimum) return;
-    std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
+    std::fprintf(stderr, "%s%s%s\n", level == LogLevel::Info ? "" : g_program.c_str(), Prefix(level), line.text.c_str());
 }
 
+void Log::SetProgramName(std::string_view name) { g_program = name.empty() ? std::string() : std::string(name) + ": "; }
 void Log::SetMinimumLevel(LogLevel level) { g_minimum = level; }
 bool Log::IsDevelopmentBuild() { return g_development; }
 void Log::SetDevelopmentBuild(bool development) { g_development = development; }

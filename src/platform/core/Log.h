@@ -21,6 +21,10 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
+    /// Warnings and errors written to stderr start with "<name>: " (so they read like the
+    /// program's other error lines); empty by default.
+    static void SetProgramName(std::string_view name);
+
     /// Lines below this level are dropped (the headless runs keep Info quiet).
     static void SetMinimumLevel(LogLevel level);
 

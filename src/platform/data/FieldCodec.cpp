@@ -1,7 +1,9 @@
 #include "platform/data/FieldCodec.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -42,9 +44,16 @@ namespace {
     ctx.Fail(std::string("expected ") + expected + ", got " + v.type_name() + " " + v.dump());
     std::abort();  // Fail never returns; this keeps the compiler sure of it
 }
-float Number(const Json& v, LoadContext& ctx) {
+/// A finite number; `limit` is the largest magnitude the field's type holds.
+double FiniteNumber(const Json& v, LoadContext& ctx, double limit) {
     if (!v.is_number()) WrongType("a number", v, ctx);
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit)
+        ctx.Fail(fmt::format("{} is not a finite number within ±{:g}", v.dump(), limit));
+    return d;
+}
+float Number(const Json& v, LoadContext& ctx) {
+    return static_cast<float>(FiniteNumber(v, ctx, std::numeric_limits<float>::max()));
 }
 template <int N>
 glm::vec<N, float> Vector(const Json& v, LoadContext& ctx) {
@@ -67,12 +76,17 @@ void Decode(bool& out, const Json& v, LoadContext& ctx) {
 }
 void Decode(int& out, const Json& v, LoadContext& ctx) {
     if (!v.is_number_integer()) WrongType("a whole number", v, ctx);
-    out = v.get<int>();
+    // Read wide first: a value past the int range must not wrap round to a small one.
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     v.get<std::int64_t>() > std::numeric_limits<int>::max())
+        ctx.Fail(fmt::format("{} is outside the whole-number range {} to {}", v.dump(), std::numeric_limits<int>::min(),
+                             std::numeric_limits<int>::max()));
+    out = static_cast<int>(v.get<std::int64_t>());
 }
 void Decode(float& out, const Json& v, LoadContext& ctx) { out = Number(v, ctx); }
 void Decode(double& out, const Json& v, LoadContext& ctx) {
-    if (!v.is_number()) WrongType("a number", v, ctx);
-    out = v.get<double>();
+    out = FiniteNumber(v, ctx, std::numeric_limits<double>::max());
 }
 void Decode(std::string& out, const Json& v, LoadContext& ctx) {
     if (!v.is_string()) WrongType("a string", v, ctx);

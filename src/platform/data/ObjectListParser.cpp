@@ -9,6 +9,7 @@
 #include "platform/data/ContentContext.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/FieldLimit.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
 
@@ -177,10 +178,12 @@ private:
             Decode(props.active.emplace(), v, m_ctx);
         } else if (key == "position") {
             Decode(props.position.emplace(), v, m_ctx);
+            CheckLimit(*props.position, FieldLimit::WorldPosition(), m_ctx);
         } else if (key == "rotation") {
             Decode(props.rotation.emplace(), v, m_ctx);
         } else if (key == "scale") {
             Decode(props.scale.emplace(), v, m_ctx);
+            CheckLimit(*props.scale, FieldLimit::WorldExtent(), m_ctx);
         } else {
             return false;
         }

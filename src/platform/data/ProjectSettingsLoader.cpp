@@ -69,6 +69,9 @@ ProjectSettings Read(const JsonDocument& doc) {
         } else if (key == "fixedTimeStep") {
             Decode(s.fixedTimeStep, v, ctx);
             if (!(s.fixedTimeStep > 0.0f)) ctx.Fail("the fixed step must be more than 0");
+        } else if (key == "worldBound") {
+            Decode(s.worldBound, v, ctx);
+            if (!(s.worldBound > 0.0f)) ctx.Fail("the world bound must be more than 0");
         } else if (key == "developmentBuild") {
             Decode(s.developmentBuild, v, ctx);
         } else {

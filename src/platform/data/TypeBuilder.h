@@ -13,6 +13,7 @@
 #include "platform/data/FieldAttribute.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/FieldEncode.h"
+#include "platform/data/FieldLimit.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -77,6 +78,18 @@ public:
         if constexpr (Encodable<V>)
             f.read = [member](Tracked& t, Json& out) { EncodeValue(static_cast<T&>(t).*member, out); };
         m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A field whose values are narrowed by `limit` (see FieldLimit).
+    template <class V>
+    Builder& Field(std::string name, V T::*member, FieldLimit limit) {
+        Field(std::move(name), member);
+        m_info.fields.back().load = [member, limit](Tracked& t, const Json& v, LoadContext& ctx) {
+            V& field = static_cast<T&>(t).*member;
+            Decode(field, v, ctx);
+            CheckLimit(field, limit, ctx);
+        };
         return *this;
     }
 

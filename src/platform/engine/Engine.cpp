@@ -4,6 +4,7 @@
 #include <cassert>
 #include <fmt/format.h>
 
+#include "platform/core/DataError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -69,7 +70,12 @@ void Engine::ProcessSceneLoad() {
     m_activeSceneIndex = index;
     m_activeSceneName = m_sceneSource->NameAt(index);
     prepared->Instantiate(m_world);
-    for (auto& s : m_systems) s->OnSceneLoaded();
+    // A system that cannot set the scene up (no walkable mesh) stops the load like bad data.
+    try {
+        for (auto& s : m_systems) s->OnSceneLoaded();
+    } catch (const DataError& e) {
+        throw DataError(fmt::format("scene \"{}\": {}", m_activeSceneName, e.what()));
+    }
     if (!m_creatorsRan) {
         m_creatorsRan = true;
         SceneManager::RunStaticCreators();

@@ -134,8 +134,15 @@ WindowEvents GfxWindow::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
+        case SDL_KEYDOWN:
+            // Esc on a desktop, the back key on a phone: both leave the game.
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.quit = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            // The close button quits on its own event, not only once SDL turns it into a quit.
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                out.quit = true;
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 out.resized = true;
             else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 setMinimised(true);

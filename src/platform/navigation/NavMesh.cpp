@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <recastnavigation/DetourAlloc.h>
@@ -48,19 +49,24 @@ struct NavMesh::Impl {
         return ref;
     }
     dtPolyRef NearestAnywhere(const glm::vec3& p, glm::vec3& out) const {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
+        // Searched from the point moved inside the mesh's bounds, so the boxes searched
+        // never grow past the mesh however far away the point is: a point far outside
+        // finds the mesh's nearest edge at the cost of a point on the edge.
+        const glm::vec3 q = glm::clamp(p, bmin, bmax);
         const glm::vec3 near{2.0f, 4.0f, 2.0f};
-        dtPolyRef ref = Nearest(p, near, out);
+        dtPolyRef ref = Nearest(q, near, out);
         if (!ref) {
-            // Far from the mesh: a box around the point that reaches over the whole mesh.
-            const glm::vec3 reach = glm::max(glm::abs(p - bmin), glm::abs(p - bmax)) + glm::vec3(1.0f);
-            return Nearest(p, reach, out);
+            // Far from walkable ground: a box around the point that reaches over the whole mesh.
+            const glm::vec3 reach = glm::max(glm::abs(q - bmin), glm::abs(q - bmax)) + glm::vec3(1.0f);
+            return Nearest(q, reach, out);
         }
         // A hit further away than the box reaches sideways may have a nearer point just
         // outside the box; search the box that holds every point at that distance.
-        const float d = glm::distance(p, out);
+        const float d = glm::distance(q, out);
         if (d > near.x) {
             glm::vec3 better;
-            if (dtPolyRef r = Nearest(p, {d, std::max(near.y, d), d}, better)) {
+            if (dtPolyRef r = Nearest(q, {d, std::max(near.y, d), d}, better)) {
                 out = better;
                 ref = r;
             }
@@ -144,7 +150,11 @@ bool NavMesh::NearestPoint(const glm::vec3& position, glm::vec3& out) const {
 }
 
 bool NavMesh::NearestPoint(const glm::vec3& position, const glm::vec3& halfExtents, glm::vec3& out) const {
-    return m_impl->Nearest(position, halfExtents, out) != 0;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return false;
+    // No box wider than the mesh itself: a search beyond it finds nothing more.
+    const glm::vec3 widest = m_impl->bmax - m_impl->bmin + glm::vec3(1.0f);
+    const glm::vec3 extents = glm::clamp(halfExtents, glm::vec3(0.0f), widest);
+    return m_impl->Nearest(position, extents, out) != 0;
 }
 
 glm::vec3 NavMesh::BoundsMin() const { return m_impl->bmin; }

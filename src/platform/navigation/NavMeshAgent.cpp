@@ -21,8 +21,8 @@ void NavMeshAgent::Register(TypeRegistry& registry) {
         .Field("m_AngularSpeed", &NavMeshAgent::m_AngularSpeed)
         .Field("m_Acceleration", &NavMeshAgent::m_Acceleration)
         .Field("m_StoppingDistance", &NavMeshAgent::m_StoppingDistance)
-        .Field("m_Radius", &NavMeshAgent::m_Radius)
-        .Field("m_Height", &NavMeshAgent::m_Height);
+        .Field("m_Radius", &NavMeshAgent::m_Radius, FieldLimit::WorldExtent())
+        .Field("m_Height", &NavMeshAgent::m_Height, FieldLimit::WorldExtent());
 }
 
 NavMeshAgent::NavMeshAgent() = default;

@@ -11,6 +11,9 @@ struct NavMeshBuildSettings {
     float maxSlope = 45.0f;     // steepest walkable incline
     float cellSize = 0.15f;     // horizontal voxel size
     float cellHeight = 0.1f;    // vertical voxel size
+    /// The widest voxel grid a bake may use, in cells per side: the bake's memory and time
+    /// grow with its square, so a level spread wider than this is refused, not baked.
+    int maxCellsPerSide = 2048;
 };
 
 }  // namespace platform

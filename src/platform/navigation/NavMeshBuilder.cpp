@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fmt/format.h>
 #include <memory>
 #include <numeric>
 
@@ -100,6 +101,24 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavMeshGeometry& geometry, co
 
     const glm::vec3 lo = geometry.BoundsMin();
     const glm::vec3 hi = geometry.BoundsMax();
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(lo.z) || !std::isfinite(hi.x) ||
+        !std::isfinite(hi.y) || !std::isfinite(hi.z)) {
+        result.error = "the static geometry does not lie at finite positions";
+        return result;
+    }
+    // Refused before any memory is taken: the grid's cells per side, and its height in cells
+    // (the voxel spans hold at most RC_SPAN_MAX_HEIGHT).
+    const double across = std::max(static_cast<double>(hi.x) - lo.x, static_cast<double>(hi.z) - lo.z);
+    const double cellsAcross = std::ceil(across / s.cellSize);
+    const double cellsUp = std::ceil((static_cast<double>(hi.y) - lo.y + s.agentHeight) / s.cellHeight) + 1.0;
+    if (cellsAcross > s.maxCellsPerSide || cellsUp > RC_SPAN_MAX_HEIGHT) {
+        result.error = fmt::format(
+            "the static geometry spans {:.1f} x {:.1f} x {:.1f} m, {:.0f} x {:.0f} cells; the build settings allow at most "
+            "{} cells across (cell size {} m) and {} up (cell height {} m)",
+            static_cast<double>(hi.x) - lo.x, static_cast<double>(hi.y) - lo.y, static_cast<double>(hi.z) - lo.z,
+            cellsAcross, cellsUp, s.maxCellsPerSide, s.cellSize, RC_SPAN_MAX_HEIGHT, s.cellHeight);
+        return result;
+    }
     // Starting the grid half a cell under the lowest geometry puts floors of whole-cell
     // heights in the middle of a cell, away from rounding flips; the surface, which
     // rasterising leaves on top of the floor's cell, is lowered by that half cell below.

@@ -22,6 +22,7 @@ void NavMeshSurface::Register(TypeRegistry& registry) {
         .Field("m_MaxSlope", &NavMeshSurface::m_MaxSlope)
         .Field("m_CellSize", &NavMeshSurface::m_CellSize)
         .Field("m_CellHeight", &NavMeshSurface::m_CellHeight)
+        .Field("m_MaxCellsPerSide", &NavMeshSurface::m_MaxCellsPerSide, FieldLimit::Range(1, 16384))
         .Method("Bake", static_cast<bool (NavMeshSurface::*)()>(&NavMeshSurface::Bake));
 }
 
@@ -33,6 +34,7 @@ NavMeshBuildSettings NavMeshSurface::Settings() const {
     s.maxSlope = m_MaxSlope;
     s.cellSize = m_CellSize;
     s.cellHeight = m_CellHeight;
+    s.maxCellsPerSide = m_MaxCellsPerSide;
     return s;
 }
 
@@ -43,6 +45,7 @@ void NavMeshSurface::SetSettings(const NavMeshBuildSettings& s) {
     m_MaxSlope = s.maxSlope;
     m_CellSize = s.cellSize;
     m_CellHeight = s.cellHeight;
+    m_MaxCellsPerSide = s.maxCellsPerSide;
 }
 
 bool NavMeshSurface::Bake() { return Bake(CollectGeometry()); }
@@ -50,13 +53,15 @@ bool NavMeshSurface::Bake() { return Bake(CollectGeometry()); }
 bool NavMeshSurface::Bake(const NavMeshGeometry& geometry) {
     NavigationSystem* system = NavigationSystem::Find();
     if (!system) {
-        Log::Error("NavMeshSurface on \"" + Object().Name() + "\": no navigation system is running");
+        m_bakeError = "no navigation system is running";
+        Log::Error("NavMeshSurface on \"" + Object().Name() + "\": " + m_bakeError);
         return false;
     }
     NavMeshBuilder::Result built = NavMeshBuilder::Build(geometry, Settings());
     std::string error = built.error;
     std::unique_ptr<NavMesh> mesh;
     if (error.empty()) mesh = NavMesh::Create(built.tile, error);
+    m_bakeError = mesh ? std::string() : error;
     if (!mesh) {
         Log::Error("NavMeshSurface on \"" + Object().Name() + "\": bake failed: " + error);
         system->ReleaseMesh(system->MeshOwner());

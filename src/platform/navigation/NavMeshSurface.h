@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/scene/Component.h"
@@ -24,6 +26,8 @@ public:
     bool Bake();
     /// Bakes from the given geometry instead of the colliders.
     bool Bake(const NavMeshGeometry& geometry);
+    /// Why the last bake failed; empty after one that worked.
+    const std::string& BakeError() const { return m_bakeError; }
     /// The static collider geometry `Bake()` uses.
     NavMeshGeometry CollectGeometry() const;
 
@@ -37,6 +41,8 @@ private:
     float m_MaxSlope = 45.0f;
     float m_CellSize = 0.15f;
     float m_CellHeight = 0.1f;
+    int m_MaxCellsPerSide = 2048;
+    std::string m_bakeError;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
+#include "platform/core/DataError.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -33,7 +35,10 @@ void NavigationSystem::OnSceneLoaded() {
     if (surfaces.size() > 1)
         Log::Warning("more than one NavMeshSurface in the scene; \"" + surfaces.front()->Object().Name() +
                      "\" is used");
-    surfaces.front()->Bake();
+    // A level without its walkable mesh cannot be played: its load fails like bad data.
+    if (!surfaces.front()->Bake())
+        throw DataError(fmt::format("the walkable mesh of \"{}\" could not be baked: {}",
+                                    surfaces.front()->Object().Name(), surfaces.front()->BakeError()));
 }
 
 void NavigationSystem::SetMesh(std::unique_ptr<NavMesh> mesh, const NavMeshSurface* owner) {

@@ -5,7 +5,7 @@
 namespace platform {
 
 void BoxCollider::Register(TypeRegistry& registry) {
-    registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("m_Size", &BoxCollider::m_Size);
+    registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("m_Size", &BoxCollider::m_Size, FieldLimit::WorldExtent());
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {

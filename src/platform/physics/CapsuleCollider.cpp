@@ -11,8 +11,8 @@ namespace platform {
 void CapsuleCollider::Register(TypeRegistry& registry) {
     registry.Component<CapsuleCollider>("CapsuleCollider")
         .Base<Collider>()
-        .Field("m_Radius", &CapsuleCollider::m_Radius)
-        .Field("m_Height", &CapsuleCollider::m_Height)
+        .Field("m_Radius", &CapsuleCollider::m_Radius, FieldLimit::WorldExtent())
+        .Field("m_Height", &CapsuleCollider::m_Height, FieldLimit::WorldExtent())
         .Custom("m_Direction", [](CapsuleCollider& c, const Json& v, LoadContext& ctx) {
             int d = 1;
             Decode(d, v, ctx);

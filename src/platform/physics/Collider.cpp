@@ -15,7 +15,7 @@ void Collider::Register(TypeRegistry& registry) {
     registry.Component<Collider>("Collider")
         .Field("m_IsTrigger", &Collider::m_IsTrigger)
         .Field("m_Material", &Collider::m_Material)
-        .Field("m_Center", &Collider::m_Center);
+        .Field("m_Center", &Collider::m_Center, FieldLimit::WorldPosition());
 }
 namespace {
 std::uint64_t g_nextColliderId = 1;

@@ -20,9 +20,9 @@ const std::vector<std::pair<std::string, PhysicMaterialCombine>>& CombineNames()
 
 void PhysicMaterial::Register(TypeRegistry& registry) {
     registry.Asset<PhysicMaterial>("PhysicMaterial")
-        .Field("m_DynamicFriction", &PhysicMaterial::m_DynamicFriction)
-        .Field("m_StaticFriction", &PhysicMaterial::m_StaticFriction)
-        .Field("m_Bounciness", &PhysicMaterial::m_Bounciness)
+        .Field("m_DynamicFriction", &PhysicMaterial::m_DynamicFriction, FieldLimit::AtLeast(0.0))
+        .Field("m_StaticFriction", &PhysicMaterial::m_StaticFriction, FieldLimit::AtLeast(0.0))
+        .Field("m_Bounciness", &PhysicMaterial::m_Bounciness, FieldLimit::Range(0.0, 1.0))
         .Enum("m_FrictionCombine", &PhysicMaterial::m_FrictionCombine, CombineNames())
         .Enum("m_BounceCombine", &PhysicMaterial::m_BounceCombine, CombineNames());
 }

@@ -8,7 +8,7 @@
 namespace platform {
 
 void SphereCollider::Register(TypeRegistry& registry) {
-    registry.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("m_Radius", &SphereCollider::m_Radius);
+    registry.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("m_Radius", &SphereCollider::m_Radius, FieldLimit::WorldExtent());
 }
 
 void SphereCollider::SetRadius(float radius) {

@@ -21,6 +21,8 @@ struct ProjectSettings {
     /// collides[a][b]: whether layer a and layer b interact (symmetric).
     std::array<std::array<bool, 32>, 32> collides = AllCollide();
     float fixedTimeStep = 0.02f;
+    /// Authored positions and sizes lie within ± this many metres on every axis.
+    float worldBound = 10000.0f;
     bool developmentBuild = false;
 
     /// Index of the layer named `name`, or -1.

@@ -3,8 +3,9 @@
 
 namespace platform {
 
-/// Appends one line to `file` (nothing when `file` is empty); a file that cannot be opened
-/// is reported once per call as a warning, and the line is dropped.
+/// Appends one line to `file` (nothing when `file` is empty). A file that cannot be opened
+/// or written (a full disk) drops the line and is reported as an error once, until a line
+/// gets through again.
 void AppendJsonLine(const std::string& file, const std::string& line);
 
 }  // namespace platform

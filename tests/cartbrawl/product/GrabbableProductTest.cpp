@@ -114,7 +114,13 @@ TEST_F(GrabbableProductTest, AGrabbedProductFliesOntoTheStackAndIsJointedToTheOn
         ASSERT_NE(p.Joint(), nullptr);
         ASSERT_NE(p.Rigidbody(), nullptr);
     }
-    EXPECT_EQ(products[0]->Joint()->ConnectedBody(), runner.character->GetComponent<platform::Rigidbody>());
+    // The bottom product hangs from the kinematic anchor on the item holder, which rides
+    // with the carrier; the carrier's own body is never in the stack's joints.
+    platform::Rigidbody* anchor = products[0]->Joint()->ConnectedBody();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(&anchor->Object(), runner.holder);
+    EXPECT_TRUE(anchor->IsKinematic());
+    EXPECT_NE(anchor, runner.character->GetComponent<platform::Rigidbody>());
     EXPECT_EQ(products[1]->Joint()->ConnectedBody(), products[0]->Rigidbody());
     EXPECT_EQ(products[2]->Joint()->ConnectedBody(), products[1]->Rigidbody());
     EXPECT_EQ(products[0]->Joint()->YMotion(), platform::ConfigurableJointMotion::Locked);

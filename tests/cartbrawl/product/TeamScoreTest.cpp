@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProductFixture.h"
+#include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/ui/ScoreCounter.h"
 #include "cartbrawl/ui/TeamScoreItem.h"
@@ -51,6 +52,34 @@ TEST_F(TeamScoreTest, ScoreIsTheLevelsMultiplierTimesTheCountedValueRoundedDown)
         Count(area, 5);
         EXPECT_EQ(area.TeamScore()->Score(), c.score);
         area.Object().SetActive(false);  // out of the registry for the next case
+    }
+}
+
+TEST_F(TeamScoreTest, HugeValuesStopAtTheIntRangeInsteadOfWrapping) {
+    struct Case {
+        std::vector<int> values;
+        std::vector<float> multipliers;
+        int sum;
+        int score;
+    };
+    const int most = 2147483647;
+    const Case cases[] = {
+        {{most, 1}, {}, most, most},                  // the sum no longer wraps to a negative one
+        {{most, most, most}, {}, most, most},
+        {{1000000000}, {3.0f}, 1000000000, most},     // the multiplied score past the int range
+        {{1000000000}, {1e30f}, 1000000000, most},
+        {{-most, -most}, {}, -most - 1, -most - 1},
+        {{7}, {1.5f}, 7, 10},                         // ordinary values as before
+    };
+    com::zarvo::cartbrawl::PlayerData::SetGamesPlayed(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        product::DropArea& area = Area(character::CharacterTeam::TeamType::Team1, c.multipliers);
+        ctx.Step(1);
+        for (int v : c.values) Count(area, v);
+        EXPECT_EQ(area.ProductsValue(), c.sum);
+        EXPECT_EQ(area.TeamScore()->Score(), c.score);
+        area.Object().SetActive(false);
     }
 }
 
@@ -150,6 +179,71 @@ TEST_F(ScoreDisplayTest, TheCounterKeepsTheActiveRowsAndSlidesThemIntoRankOrder)
     EXPECT_EQ(at(items[3]), slots[0]->Position());
     EXPECT_EQ(at(items[0]), slots[1]->Position());
     EXPECT_EQ(at(items[2]), slots[2]->Position());
+}
+
+TEST_F(ScoreDisplayTest, ARowClimbingPastOthersNeverCoversAnotherRow) {
+    std::vector<product::DropArea*> areas;
+    std::vector<ui::TeamScoreItem*> items;
+    for (int i = 0; i < 4; ++i) {
+        areas.push_back(&Area(static_cast<character::CharacterTeam::TeamType>(i)));
+        items.push_back(&Item(*areas.back()->GetComponent<character::TeamScore>(), {300.0f, 0.0f}));
+        items.back()->GetComponent<platform::RectTransform>()->SetSizeDelta({200.0f, 44.0f});
+    }
+    platform::SceneObject& counterObject = arena.World().CreateObject("Counter");
+    auto& counter = counterObject.AddComponent<ui::ScoreCounter>();
+    std::vector<platform::RectTransform*> slots;
+    for (int i = 0; i < 4; ++i) {
+        slots.push_back(&Rect("Slot", {300.0f, 600.0f - 50.0f * static_cast<float>(i)}));
+        counter.m_ScorePositions.emplace_back(slots.back());
+    }
+    for (ui::TeamScoreItem* item : items) counter.m_TeamScoreItem.emplace_back(item);
+    ctx.Step(2);
+    auto overlapping = [&]() -> std::string {
+        for (std::size_t a = 0; a < items.size(); ++a)
+            for (std::size_t b = a + 1; b < items.size(); ++b) {
+                const platform::ScreenRect ra = items[a]->GetComponent<platform::RectTransform>()->ScreenRectangle();
+                const platform::ScreenRect rb = items[b]->GetComponent<platform::RectTransform>()->ScreenRectangle();
+                const glm::vec2 lo = glm::max(ra.min, rb.min), hi = glm::min(ra.max, rb.max);
+                if (hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f)
+                    return "rows " + std::to_string(a) + " and " + std::to_string(b);
+            }
+        return {};
+    };
+    ASSERT_EQ(overlapping(), "");
+    // The last row takes the lead, then the new last one, then a row climbs while the
+    // previous slide is still running.
+    const std::pair<int, int> gains[] = {{3, 50}, {2, 80}, {1, 200}};
+    for (const auto& [row, value] : gains) {
+        Count(*areas[row], value);
+        for (int frame = 0; frame < 20; ++frame) {
+            ctx.Step(1);
+            ASSERT_EQ(overlapping(), "") << "after the gain of row " << row << ", frame " << frame;
+        }
+    }
+    ctx.StepSeconds(0.6f);
+    EXPECT_EQ(items[1]->GetComponent<platform::RectTransform>()->Position(), slots[0]->Position());
+    EXPECT_EQ(items[2]->GetComponent<platform::RectTransform>()->Position(), slots[1]->Position());
+    EXPECT_EQ(items[3]->GetComponent<platform::RectTransform>()->Position(), slots[2]->Position());
+    EXPECT_EQ(items[0]->GetComponent<platform::RectTransform>()->Position(), slots[3]->Position());
+    ASSERT_EQ(overlapping(), "");
+}
+
+TEST_F(ScoreDisplayTest, OnlyThePlayersTeamRowShowsTheYouMarkAndEveryRowKeepsItsTeamName) {
+    product::DropArea& mine = Area(character::CharacterTeam::TeamType::Team2);
+    product::DropArea& theirs = Area(character::CharacterTeam::TeamType::Team1);
+    ui::TeamScoreItem& myRow = Item(*mine.GetComponent<character::TeamScore>(), {0.0f, 0.0f});
+    ui::TeamScoreItem& theirRow = Item(*theirs.GetComponent<character::TeamScore>(), {0.0f, -50.0f});
+    for (ui::TeamScoreItem* row : {&myRow, &theirRow})
+        row->m_YouMark = &arena.World().CreateObject("You", &row->Object());
+    platform::SceneObject& player = arena.World().CreateObject("Player");
+    player.AddComponent<character::CharacterPlayer>().m_CharacterTeam = mine.GetComponent<character::TeamScore>()->CharacterTeam();
+    ctx.Step(2);
+    EXPECT_TRUE(myRow.IsPlayerTeam());
+    EXPECT_FALSE(theirRow.IsPlayerTeam());
+    EXPECT_TRUE(myRow.m_YouMark->ActiveSelf());
+    EXPECT_FALSE(theirRow.m_YouMark->ActiveSelf());
+    EXPECT_EQ(myRow.m_PlayerName->Text(), "Team2");
+    EXPECT_EQ(theirRow.m_PlayerName->Text(), "Team1");
 }
 
 }  // namespace

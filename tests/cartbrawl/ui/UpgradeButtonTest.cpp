@@ -109,6 +109,17 @@ TEST_F(UpgradeButtonTest, TheLastLevelReadsMaxCostsNothingAndLooksAffordable) {
     EXPECT_EQ(haptics->Played(), std::vector<int>{50});
 }
 
+TEST_F(UpgradeButtonTest, ANegativeStoredLevelIsBoughtAsLevelOneOnce) {
+    platform::PreferenceStore::Instance().SetInt("SpeedUpgrade", -3);
+    const int cost = speed->Levels()[1].Cost;
+    EXPECT_EQ(speed->NextLevelCost(), cost);
+    Wallet::AddCurrency(Currency::MONEY, static_cast<float>(cost));
+    ButtonAt(10).Upgrade();
+    EXPECT_EQ(speed->CurrentLevel(), 1) << "the money paid bought the level it was the price of";
+    EXPECT_FLOAT_EQ(speed->CurrentLevelValue(), speed->Levels()[1].Value);
+    EXPECT_FLOAT_EQ(Wallet::GetCurrency(Currency::MONEY), 0.0f);
+}
+
 TEST_F(UpgradeButtonTest, AStoredLevelBeyondTheListReadsAsTheLastLevel) {
     platform::PreferenceStore::Instance().SetInt("SpeedUpgrade", 99);
     EXPECT_TRUE(speed->IsMaxLevel());

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "NavigationTestScene.h"
+#include "platform/core/DataError.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -182,12 +185,52 @@ TEST(NavMeshSurface, KinematicBodyOnAnAgentFollowsIt) {
     EXPECT_FALSE(near({-5.0f, 0.0f, 0.0f}));
 }
 
-TEST(NavMeshSurface, NothingWalkableLogsAndLeavesNoMesh) {
+TEST(NavMeshSurface, NothingWalkableLogsLeavesNoMeshAndStopsTheLevel) {
     test::SceneTestContext ctx;
     ctx.Log().Clear();
-    LoadScenes(ctx, {[](World& w) { w.CreateObject("Level").AddComponent<NavMeshSurface>(); }});
+    std::string error = "(loaded)";
+    try {
+        LoadScenes(ctx, {[](World& w) { w.CreateObject("Level").AddComponent<NavMeshSurface>(); }});
+    } catch (const DataError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "scene \"scene0\": the walkable mesh of \"Level\" could not be baked: no static geometry to bake");
     EXPECT_EQ(ctx.Engine().FindSystem<NavigationSystem>()->Mesh(), nullptr);
     EXPECT_TRUE(ctx.Log().Contains("bake failed"));
+}
+
+TEST(NavMeshSurface, ALevelSpreadWiderThanTheBuildSettingsAllowIsRefusedBeforeBaking) {
+    test::SceneTestContext ctx;
+    ctx.Log().Clear();
+    NavMeshGeometry far = Arena(false);
+    far.AddBox({1.0e6f, 1.0f, 0.0f}, {1.0f, 2.0f, 1.0f});  // a wall a thousand kilometres away
+    NavMeshSurface& surface = BakeArena(ctx, far);
+    EXPECT_EQ(ctx.Engine().FindSystem<NavigationSystem>()->Mesh(), nullptr);
+    EXPECT_EQ(surface.BakeError(),
+              "the static geometry spans 1000010.5 x 3.0 x 20.0 m, 6666737 x 51 cells; the build settings allow at "
+              "most 2048 cells across (cell size 0.15 m) and 8191 up (cell height 0.1 m)");
+    // The same arena within the limit bakes.
+    EXPECT_TRUE(surface.Bake(Arena(false)));
+    EXPECT_TRUE(surface.BakeError().empty());
+}
+
+TEST(NavMeshSurface, NearestPointSearchesStayWithinTheMeshHoweverFarThePoint) {
+    test::SceneTestContext ctx;
+    BakeArena(ctx, Arena(false));
+    const NavMesh* mesh = ctx.Engine().FindSystem<NavigationSystem>()->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    for (const float distance : {1.0e3f, 1.0e6f, 1.0e7f, 1.0e9f, 1.0e30f}) {
+        SCOPED_TRACE(distance);
+        glm::vec3 out{-1.0f};
+        ASSERT_TRUE(mesh->NearestPoint({distance, 0.0f, 3.0f}, out));
+        // the walkable edge nearest the point: the floor's edge at x = 10, less the agent radius
+        EXPECT_NEAR(out.x, 9.5f, 0.5f);
+        EXPECT_NEAR(out.z, 3.0f, 0.6f);
+        ASSERT_TRUE(mesh->NearestPoint({0.0f, 0.0f, 0.0f}, {distance, distance, distance}, out));
+    }
+    glm::vec3 out;
+    EXPECT_FALSE(mesh->NearestPoint({std::nanf(""), 0.0f, 0.0f}, out));
+    EXPECT_FALSE(mesh->NearestPoint({INFINITY, 0.0f, 0.0f}, out));
 }
 
 }  // namespace

@@ -108,20 +108,29 @@ TEST(PreferenceStore, ValuesRoundTripThroughTheFile) {
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"prefs.json"}) << "no temporary file is left behind";
 }
 
-TEST(PreferenceStore, AKeyHoldsOneTypeAndOtherTypesReadTheDefault) {
+TEST(PreferenceStore, AKeyHoldsOneTypeAndOtherKindsReadConvertedOrReported) {
     TempFolder dir;
+    LogCapture log;
     PreferenceStore store(dir.Path());
     store.SetInt("k", 3);
-    EXPECT_EQ(store.GetFloat("k", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetFloat("k", -1.0f), 3.0f) << "a whole number reads as a float, with a logged conversion";
+    EXPECT_EQ(log.Count("preference \"k\" holds the whole number 3; read as the float 3"), 1);
     EXPECT_EQ(store.GetString("k", "d"), "d");
+    EXPECT_TRUE(log.Contains("preference \"k\" holds a number, not a string; read as \"d\""));
     store.SetString("k", "text");
     EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_TRUE(log.Contains("preference \"k\" holds a string, not a whole number; read as -1"));
     EXPECT_EQ(store.GetString("k"), "text");
     store.SetFloat("k", 2.5f);
     ASSERT_TRUE(store.Save());
     PreferenceStore again(dir.Path());
     EXPECT_EQ(again.GetFloat("k"), 2.5f);
-    EXPECT_EQ(again.GetInt("k", -1), -1);
+    log.Clear();
+    EXPECT_EQ(again.GetInt("k", -1), 2) << "a float reads as a whole number rounded towards zero";
+    EXPECT_EQ(again.GetInt("k", -1), 2);
+    EXPECT_EQ(log.Count("read as the whole number 2"), 1) << "each conversion is logged once per key";
+    again.SetFloat("huge", 3e9f);
+    EXPECT_EQ(again.GetInt("huge"), 2147483647) << "kept in range";
     again.DeleteAll();
     EXPECT_FALSE(again.HasKey("k"));
 }
@@ -297,7 +306,7 @@ TEST(PreferenceStore, KillDuringSaveLeavesTheOldOrTheNewFile) {
         completedSaves += done;
         expected = value;
         for (const std::string& name : Entries(dir.Path())) {
-            ASSERT_TRUE(name == "prefs.json" || name == "prefs.json.tmp") << name;
+            ASSERT_EQ(name, "prefs.json") << "the killed save's temporary file is cleared on the next opening";
         }
     }
     EXPECT_GT(completedSaves, rounds / 2) << "the child should have finished many saves";
