@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <fmt/format.h>
 #include <string>
 
@@ -126,7 +127,9 @@ int Run(const CommandLine& options) {
         platform::AnalyticsService::SetOutputFile((*dataDir / "analytics.jsonl").string());
         platform::SocialService::SetOutputFile((*dataDir / "social.jsonl").string());
 
-        platform::Engine engine;
+        // On the heap: in the browser the page's frames go on using it after Run returns.
+        auto engineOwner = std::make_unique<platform::Engine>();
+        platform::Engine& engine = *engineOwner;
         platform::InstallPlatform(engine);
         com::zarvo::cartbrawl::InstallGame(engine);
         if (options.seed) platform::Random::Seed(*options.seed);

@@ -290,8 +290,8 @@ std::unique_ptr<DriverTask> DriverCommands::App(const DriverRequest& r, json& re
 std::unique_ptr<DriverTask> DriverCommands::Prefs(const DriverRequest& r, json& reply) {
     r.Allow({});
     json values = json::object();
-    for (const auto& [key, value] : platform::PreferenceStore::Instance().Entries())
-        std::visit([&](const auto& v) { values[key] = v; }, value);
+    for (const auto& entry : platform::PreferenceStore::Instance().Entries())
+        std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
     reply["prefs"] = std::move(values);
     return nullptr;
 }

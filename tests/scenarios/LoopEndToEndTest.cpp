@@ -67,9 +67,9 @@ fs::path MakeContent(const fs::path& dir) {
 }
 
 /// Runs the program; the JSON lines it printed, one per match.
-std::vector<Json> Play(const fs::path& content, const fs::path& data, int matches, int& status) {
+std::vector<Json> Play(const fs::path& content, const fs::path& data, int matches, int& status, int seed = 5) {
     const fs::path out = data.parent_path() / "stdout.txt";
-    const std::string command = Cartbrawl() + " --headless --autoplay --seed 5 --matches " + std::to_string(matches) +
+    const std::string command = Cartbrawl() + " --headless --autoplay --seed " + std::to_string(seed) + " --matches " + std::to_string(matches) +
                                 " --content " + content.string() + " --data-dir " + data.string() + " >" + out.string() +
                                 " 2>" + (data.parent_path() / "stderr.txt").string();
     const int raw = std::system(command.c_str());
@@ -167,6 +167,65 @@ TEST(LoopEndToEnd, ValidationRefusesABuildWithFewerScenesThanTheLevelOrderNeeds)
     EXPECT_EQ(validate(err), 1);
     EXPECT_NE(err.find("project.json: scenes: the build lists 4 scenes; the level order needs at least 11"), std::string::npos)
         << err;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's own content, not a stand-in: from a fresh data folder the bot plays one level
+// after the other as the selector hands them out, and every level of the build finishes
+// its match on a result screen that pays and counts it.
+TEST(LoopEndToEnd, EveryLevelOfTheBuildIsPlayedPaidAndCountedFromAFreshInstall) {
+    ASSERT_TRUE(fs::exists(Cartbrawl())) << "build the cartbrawl target first";
+    const fs::path root = fs::path(CARTBRAWL_TEST_BINARY_DIR) / "loop-every-level";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path content = CARTBRAWL_SOURCE_CONTENT;
+    const Json scenes = ReadJson(content / "project.json")["scenes"];
+    // The levels: every scene but the level select at index 0.
+    const int levels = static_cast<int>(scenes.size()) - 1;
+    ASSERT_GE(levels, 12);
+    // The fixed first run (a bonus after every fourth regular level) and one match more.
+    const int matches = levels + 1;
+
+    int status = -1;
+    const std::vector<Json> lines = Play(content, root / "data", matches, status, 3);
+    const std::string err = ReadText(root / "stderr.txt");
+    ASSERT_EQ(status, 0) << err;
+    ASSERT_EQ(static_cast<int>(lines.size()), matches) << err;
+    EXPECT_EQ(err.find("not counted"), std::string::npos) << err;
+
+    std::vector<int> order;
+    for (int i = 1; i <= levels - 1; ++i) {
+        order.push_back(i);
+        if (i % 4 == 0) order.push_back(levels);  // the bonus level is the last scene
+    }
+    float wallet = 0.0f;
+    for (int i = 0; i < matches; ++i) {
+        SCOPED_TRACE("match " + std::to_string(i + 1) + ": " + lines[i].dump());
+        const int level = lines[i]["level"].get<int>();
+        ASSERT_GE(level, 1);
+        ASSERT_LE(level, levels);
+        if (i < static_cast<int>(order.size())) EXPECT_EQ(level, order[i]);
+        EXPECT_EQ(lines[i]["scene"], scenes[level]["name"]);
+        EXPECT_EQ(lines[i]["games_played"].get<int>(), i + 1);
+        // Paid out of the match's own score (the bot delivers something in every level).
+        EXPECT_GT(lines[i]["paid"].get<float>(), 0.0f);
+        EXPECT_GE(lines[i]["paid"].get<float>(), lines[i]["scores"]["Team1"].get<float>() - 0.01f);
+        EXPECT_LE(lines[i]["wallet"].get<float>(), wallet + lines[i]["paid"].get<float>() + 0.01f);
+        wallet = lines[i]["wallet"].get<float>();
+    }
+    ASSERT_GE(lines.size(), order.size());
+    const Json saved = ReadJson(root / "data" / "prefs.json");
+    EXPECT_EQ(saved["ints"]["GAMES_PLAYED"].get<int>(), matches);
 }
 
 }  // namespace

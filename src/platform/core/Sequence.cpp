@@ -8,14 +8,22 @@
 
 namespace platform {
 
-std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::Transfer Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.continuation) {
         if (p.record) p.record->current = p.continuation;
+#if CARTBRAWL_SYMMETRIC_TRANSFER
         return p.continuation;
+#else
+        // Nothing of this frame is touched after the resume: the parent may destroy it.
+        p.continuation.resume();
+        return;
+#endif
     }
     if (p.record) p.record->finished = true;
-    return std::noop_coroutine();
+#if CARTBRAWL_SYMMETRIC_TRANSFER
+    return coro::noop_coroutine();
+#endif
 }
 
 void Sequence::promise_type::unhandled_exception() const noexcept {
@@ -35,12 +43,16 @@ Sequence::~Sequence() {
     if (m_handle) m_handle.destroy();
 }
 
-std::coroutine_handle<> Sequence::Awaiter::await_suspend(Handle parent) noexcept {
+coro::Transfer Sequence::Awaiter::await_suspend(Handle parent) noexcept {
     auto& cp = child.promise();
     cp.continuation = parent;
     cp.record = parent.promise().record;
     if (cp.record) cp.record->current = child;
+#if CARTBRAWL_SYMMETRIC_TRANSFER
     return child;
+#else
+    child.resume();
+#endif
 }
 
 namespace {

@@ -12,7 +12,7 @@ struct SequenceRecord {
     std::uint64_t id = 0;
     Component* owner = nullptr;
     Sequence root;
-    std::coroutine_handle<> current;  // innermost frame to resume
+    coro::coroutine_handle<> current;  // innermost frame to resume
     WaitKind wait = WaitKind::None;
     double resumeAt = 0.0;     // Seconds
     std::uint64_t stamp = 0;   // frame or step number when the wait began

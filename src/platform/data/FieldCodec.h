@@ -109,8 +109,10 @@ void Decode(Ref<T>& out, const Json& v, LoadContext& ctx) {
     }
 }
 
+// Templates have their own overload; naming them first keeps the base test off a type
+// that may be incomplete here.
 template <class T>
-    requires std::is_base_of_v<DataAsset, T>
+    requires(!std::is_same_v<T, Template> && std::is_base_of_v<DataAsset, T>)
 void Decode(T*& out, const Json& v, LoadContext& ctx) {
     out = nullptr;
     if (JsonIsNull(v)) return;

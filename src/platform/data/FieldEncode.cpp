@@ -1,6 +1,5 @@
 #include "platform/data/FieldEncode.h"
 
-#include <charconv>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -27,9 +26,7 @@ void EncodeUnsigned(unsigned long long v, Json& out) { out = v; }
 void Encode(float v, Json& out) {
     // The shortest text that reads back as this float, so 0.1f is 0.1 and not 0.100000001.
     const std::string text = fmt::format("{}", v);
-    double shortest = v;
-    std::from_chars(text.data(), text.data() + text.size(), shortest);  // never the locale's decimal point
-    out = shortest;
+    out = Json::parse(text).get<double>();  // the JSON reader never uses the locale's decimal point
 }
 void Encode(double v, Json& out) { out = v; }
 void Encode(const std::string& v, Json& out) { out = v; }

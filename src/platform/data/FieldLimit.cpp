@@ -36,10 +36,10 @@ void FieldLimit::Check(double value, const std::string& shown, LoadContext& ctx,
     if (value >= min && value <= max) return;
     const std::string what = component ? fmt::format("{} = {}", component, shown) : shown;
     switch (m_kind) {
-        case Kind::Range: ctx.Fail(fmt::format("{} is outside the allowed range {} to {}", what, min, max));
-        case Kind::AtLeast: ctx.Fail(fmt::format("{} is below the allowed minimum {}", what, min));
+        case Kind::Range: ctx.Fail(fmt::format("{} is outside the allowed range {} to {}", what, min, max)); return;
+        case Kind::AtLeast: ctx.Fail(fmt::format("{} is below the allowed minimum {}", what, min)); return;
         case Kind::WorldPosition:
-            ctx.Fail(fmt::format("{} is outside the world: positions lie within ±{} m (project worldBound)", what, max));
+            ctx.Fail(fmt::format("{} is outside the world: positions lie within ±{} m (project worldBound)", what, max)); return;
         case Kind::WorldExtent:
             ctx.Fail(fmt::format("{} is outside the world: sizes lie within ±{} m (project worldBound)", what, max));
     }

@@ -97,10 +97,11 @@ public:
     template <class V, class A>
         requires std::is_base_of_v<FieldAttribute, A>
     Builder& Field(std::string name, V T::*member, A attribute) {
-        m_info.fields.push_back({std::move(name), [member, attribute](Tracked& t, const Json& v, LoadContext& ctx) {
-                                     Decode(static_cast<T&>(t).*member, v, ctx);
-                                     attribute.Check(v, ctx);
-                                 }});
+        Field(std::move(name), member);  // reads back like any other field
+        m_info.fields.back().load = [member, attribute](Tracked& t, const Json& v, LoadContext& ctx) {
+            Decode(static_cast<T&>(t).*member, v, ctx);
+            attribute.Check(v, ctx);
+        };
         return *this;
     }
 

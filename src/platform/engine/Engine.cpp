@@ -130,6 +130,8 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+    // A line in the log, so a test (or a person reading it) sees the phone-style suspension.
+    if (paused != m_applicationPaused) Log::Info(paused ? "application paused" : "application resumed");
     m_applicationPaused = paused;
     m_world.SendApplicationPause(paused);
 }

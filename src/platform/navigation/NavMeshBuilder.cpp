@@ -71,6 +71,18 @@ int FlagMainArea(const rcPolyMesh& mesh, std::vector<unsigned short>& flags) {
     return dropped;
 }
 
+// The browser build links an older Recast whose rasteriser reports nothing; a failure there
+// shows up later as an empty mesh, which the bake reports on its own.
+bool RasterizeTriangles(rcContext& ctx, const float* verts, int nverts, const int* tris, const unsigned char* areas,
+                        int ntris, rcHeightfield& solid, int climb) {
+#if CARTBRAWL_RECAST_SNAPSHOT
+    rcRasterizeTriangles(&ctx, verts, nverts, tris, areas, ntris, solid, climb);
+    return true;
+#else
+    return rcRasterizeTriangles(&ctx, verts, nverts, tris, areas, ntris, solid, climb);
+#endif
+}
+
 }  // namespace
 
 NavMeshBuilder::Result NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
@@ -143,7 +155,7 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavMeshGeometry& geometry, co
     const int ntris = geometry.TriangleCount();
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid, cfg.walkableClimb)) {
+    if (!RasterizeTriangles(ctx, verts, nverts, tris, areas.data(), ntris, *solid, cfg.walkableClimb)) {
         result.error = "could not rasterise the geometry";
         return result;
     }

@@ -23,6 +23,10 @@ struct AuthoredCall {
     std::any constant;
 };
 
+/// Shows or hides a listener's object; out of line so this header needs only a declaration
+/// of SceneObject.
+void SetListenerObjectActive(SceneObject& object, bool active);
+
 /// An event that scene authors wire in data and code may add listeners to. Data listeners
 /// run first, in file order, then code listeners in the order they were added.
 template <class... Args>
@@ -48,7 +52,7 @@ public:
         const std::vector<AuthoredCall> calls = m_persistent;
         for (const AuthoredCall& call : calls) {
             if (SceneObject* o = call.objectTarget.Get()) {
-                o->SetActive(std::any_cast<bool>(call.constant));
+                SetListenerObjectActive(*o, std::any_cast<bool>(call.constant));
                 continue;
             }
             Component* c = call.target.Get();

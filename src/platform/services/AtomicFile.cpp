@@ -1,4 +1,5 @@
 #include "platform/services/AtomicFile.h"
+#include "platform/services/PersistentStorage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -87,6 +88,7 @@ std::string AtomicFile::Write(const std::filesystem::path& file, const std::stri
         ::fsync(dir);
         ::close(dir);
     }
+    PersistentStorage::Flush();
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/PersistentStorage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -323,6 +324,7 @@ bool PreferenceStore::WriteFile() {
         ::fsync(dir);
         ::close(dir);
     }
+    PersistentStorage::Flush();
     m_writeProblem.clear();
     return true;
 }

@@ -179,7 +179,9 @@ TEST_P(SharedCooldown, ARewardedVideoClosedFiveSecondsAgoHoldsTheInterstitialOnl
     EXPECT_EQ(manager.RewardedVideosWatched(), 1);
     Advance(5);
     EXPECT_EQ(manager.IsInterstitialReady(), GetParam().ready);
-    if (GetParam().share) EXPECT_TRUE(log.Contains("ad ready True, on cooldown False, on shared cooldown True"));
+    if (GetParam().share) {
+        EXPECT_TRUE(log.Contains("ad ready True, on cooldown False, on shared cooldown True"));
+    }
 }
 INSTANTIATE_TEST_SUITE_P(AdsManager, SharedCooldown, ::testing::Values(SharedCase{true, false}, SharedCase{false, true}));
 
