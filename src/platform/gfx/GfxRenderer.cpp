@@ -1,6 +1,7 @@
 #include "platform/gfx/GfxRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <glm/gtc/constants.hpp>
@@ -16,34 +17,36 @@ namespace platform {
 using namespace gl;
 namespace {
 
+// One directional light plus an ambient term that is a little brighter from above, so
+// faces turned away from the sun still read their shape. Lit per vertex: the shapes are
+// boxes and smooth lathes whose light hardly changes across a face, and on a software
+// renderer every instruction left out of the fragment shader is paid back per pixel.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_model;
 uniform mat4 u_normalMatrix;
 uniform mat4 u_viewProjection;
-out vec3 v_normal;
-void main() {
-    v_normal = mat3(u_normalMatrix) * a_normal;
-    gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
-}
-)";
-
-// One directional light plus an ambient term that is a little brighter from above, so
-// faces turned away from the sun still read their shape.
-const char* kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_normal;
 uniform vec4 u_color;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
-out vec4 o_color;
+out vec4 v_color;
 void main() {
-    vec3 n = normalize(v_normal);
+    vec3 n = normalize(mat3(u_normalMatrix) * a_normal);
     float diffuse = max(dot(n, -u_lightDirection), 0.0);
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
-    o_color = vec4(u_color.rgb * (ambient + u_lightColor * diffuse), u_color.a);
+    v_color = vec4(u_color.rgb * (ambient + u_lightColor * diffuse), u_color.a);
+    gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = v_color;
 }
 )";
 
@@ -131,6 +134,23 @@ struct GfxRenderer::Impl {
     FontAtlas atlas;
     SpriteRaster raster;
     int drawCalls = 0;
+    bool timing = false;
+    std::vector<PassTime> passTimes;
+    std::chrono::steady_clock::time_point passStart;
+
+    void StartTiming() {
+        passTimes.clear();
+        if (!timing) return;
+        glFinish();
+        passStart = std::chrono::steady_clock::now();
+    }
+    void EndPass(const char* name) {
+        if (!timing) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        passTimes.push_back({name, std::chrono::duration<double, std::milli>(now - passStart).count()});
+        passStart = now;
+    }
 
     // The batch of flat triangles waiting for one texture.
     std::vector<FlatVertex> batch;
@@ -208,6 +228,12 @@ struct GfxRenderer::Impl {
         batchMode = -1;
     }
 
+    struct Order {
+        float depth;
+        int index;
+    };
+    std::vector<Order> order;
+
     /// Which meshes a pass draws, and how.
     enum class Pass {
         Opaque,       // opaque meshes without a silhouette
@@ -223,11 +249,23 @@ struct GfxRenderer::Impl {
         glUniform3fv(litLight, 1, glm::value_ptr(glm::normalize(list.view.lightDirection)));
         glUniform3fv(litLightColor, 1, glm::value_ptr(list.view.lightColor));
         glUniform3fv(litAmbient, 1, glm::value_ptr(list.view.ambient));
-        int bound = -1;
-        for (const DrawList::Mesh& m : list.meshes) {
+        // Opaque meshes go nearest first, so the depth test throws away the hidden pixels
+        // of what comes later before they are shaded; by shape within the same distance
+        // band, so runs of one shape keep their vertex array bound.
+        order.clear();
+        for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+            const DrawList::Mesh& m = list.meshes[i];
             if ((m.color.a < 0.999f) != (pass == Pass::Transparent) || m.color.a <= 0.0f) continue;
             const bool silhouetted = m.occluded.a > 0.0f;
             if ((pass == Pass::Opaque && silhouetted) || (pass >= Pass::Silhouette && !silhouetted)) continue;
+            const glm::vec4 eye = list.view.view * m.model[3];
+            order.push_back({-eye.z, static_cast<int>(i)});
+        }
+        if (pass != Pass::Transparent)
+            std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) { return a.depth < b.depth; });
+        int bound = -1;
+        for (const Order& o : order) {
+            const DrawList::Mesh& m = list.meshes[static_cast<std::size_t>(o.index)];
             const GpuMesh& g = meshes[static_cast<int>(m.shape)];
             if (static_cast<int>(m.shape) != bound) {
                 glBindVertexArray(g.vao);
@@ -335,6 +373,8 @@ GfxRenderer::~GfxRenderer() = default;
 
 const FontAtlas& GfxRenderer::Font() const { return m_impl->atlas; }
 int GfxRenderer::DrawCalls() const { return m_impl->drawCalls; }
+void GfxRenderer::SetPassTiming(bool on) { m_impl->timing = on; }
+const std::vector<GfxRenderer::PassTime>& GfxRenderer::PassTimes() const { return m_impl->passTimes; }
 void GfxRenderer::SetSpriteRaster(SpriteRaster raster) {
     m_impl->raster = std::move(raster);
     for (auto& [name, t] : m_impl->sprites)
@@ -399,6 +439,7 @@ bool GfxRenderer::Init(std::string& error) {
 void GfxRenderer::Render(const DrawList& list, int width, int height) {
     Impl& m = *m_impl;
     m.drawCalls = 0;
+    m.StartTiming();
     const glm::vec4& c = list.view.clearColor;
     glViewport(0, 0, width, height);
     glClearColor(c.r, c.g, c.b, 1.0f);
@@ -410,10 +451,12 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    m.EndPass("clear");
 
     // 1. Opaque lit meshes. A mesh with a silhouette comes after the others: where they
     // hide it, its silhouette is blended over them; then it is drawn where it shows.
     m.DrawMeshes(list, Impl::Pass::Opaque);
+    m.EndPass("opaque");
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -423,6 +466,7 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     m.DrawMeshes(list, Impl::Pass::Silhouetted);
+    m.EndPass("silhouette");
 
     // 2. Blob shadows on the ground, then see-through meshes, sprites, labels, trails.
     glEnable(GL_BLEND);
@@ -431,16 +475,25 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     const glm::mat4 vp = list.view.projection * list.view.view;
     m.Begin2D(vp);
     m.Use(m.blob, 0);
+    // Each shadow is an octagon just around its disc rather than a square: the corners
+    // the disc fades out of are a sixth of the square's blended pixels.
+    constexpr int kShadowSides = 8;
+    const float rim = 1.0f / std::cos(glm::pi<float>() / kShadowSides);
     for (const DrawList::Shadow& s : list.shadows) {
         const glm::vec3 o = s.center + glm::vec3(0.0f, 0.02f, 0.0f);
-        const float r = s.radius;
-        const glm::vec3 p[4] = {o + glm::vec3(-r, 0, -r), o + glm::vec3(r, 0, -r), o + glm::vec3(r, 0, r), o + glm::vec3(-r, 0, r)};
-        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const glm::vec4 col{0.0f, 0.0f, 0.0f, std::clamp(s.strength, 0.0f, 1.0f)};
-        m.Quad(p, uv, col, col);
+        FlatVertex corner[kShadowSides];
+        for (int k = 0; k < kShadowSides; ++k) {
+            const float a = glm::two_pi<float>() * (static_cast<float>(k) + 0.5f) / kShadowSides;
+            const glm::vec2 d = glm::vec2(std::cos(a), std::sin(a)) * rim;
+            corner[k] = {o + glm::vec3(d.x, 0.0f, d.y) * s.radius, glm::vec2(0.5f) + d * 0.5f, col};
+        }
+        for (int k = 1; k + 1 < kShadowSides; ++k) m.Tri(corner[0], corner[k], corner[k + 1]);
     }
     m.Flush();
+    m.EndPass("shadows");
     m.DrawMeshes(list, Impl::Pass::Transparent);
+    m.EndPass("transparent");
 
     m.Begin2D(vp);
     const glm::mat4& v = list.view.view;
@@ -456,6 +509,7 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     }
     for (const DrawList::Label& l : list.labels) m.DrawLabel(l, right, up);
     m.Flush();
+    m.EndPass("sprites+labels");
 
     // 3. The interface, in pixels with the origin at the bottom left.
     glDisable(GL_DEPTH_TEST);
@@ -465,6 +519,7 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
         else m.DrawUiText(item);
     }
     m.Flush();
+    m.EndPass("interface");
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

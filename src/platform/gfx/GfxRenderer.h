@@ -31,6 +31,16 @@ public:
     /// Draw calls issued by the last `Render` (for the benchmark's report).
     int DrawCalls() const;
 
+    /// Time spent in one pass of the last `Render`, in milliseconds.
+    struct PassTime {
+        const char* name;
+        double ms;
+    };
+    /// Benchmark-only: finishes the GPU after every pass so each pass's cost can be read
+    /// from `PassTimes`. Off by default, as the stalls slow a real frame down.
+    void SetPassTiming(bool on);
+    const std::vector<PassTime>& PassTimes() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
