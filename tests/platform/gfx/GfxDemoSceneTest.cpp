@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -103,6 +104,14 @@ TEST(DemoScene, RendersFloorTeamColourAndTitle) {
 }
 
 std::string Cartbrawl() { return std::string(CARTBRAWL_TEST_BINARY_DIR) + "/src/app/cartbrawl"; }
+/// The program on a data folder of its own: a game locks its folder, and other tests play too.
+std::string Game() {
+    static int runs = 0;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("cartbrawl-demo-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+    std::filesystem::create_directories(dir);
+    return Cartbrawl() + " --data-dir " + dir.string();
+}
 
 // Runs a shell command; its exit status and what it wrote to stderr.
 int RunShell(const std::string& command, std::string& err) {
@@ -120,7 +129,7 @@ TEST(DemoScene, CommandLineScreenshotOfFrameN) {
     const std::string png = std::string(CARTBRAWL_TEST_BINARY_DIR) + "/gfx-demo-screenshot.png";
     std::filesystem::remove(png);
     std::string err;
-    ASSERT_EQ(RunShell(Cartbrawl() + " --scene Demo --screenshot " + png + " --frame 10 >/dev/null", err), 0) << err;
+    ASSERT_EQ(RunShell(Game() + " --scene Demo --screenshot " + png + " --frame 10 >/dev/null", err), 0) << err;
     Picture img;
     ASSERT_TRUE(ReadPng(png, img.width, img.height, img.rgba));
     EXPECT_EQ(img.width, 540);
@@ -141,14 +150,14 @@ TEST(DemoScene, WithoutADisplayTheGameSaysSoInOneLine) {
     for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4711 "}) {
         SCOPED_TRACE(env);
         std::string err;
-        EXPECT_EQ(RunShell(env + Cartbrawl() + " --frames 1", err), 1);
+        EXPECT_EQ(RunShell(env + Game() + " --frames 1", err), 1);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("no display"), std::string::npos) << err;
         EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     }
     std::string err;
     // Headless needs none.
-    EXPECT_EQ(RunShell("env -u DISPLAY -u SDL_VIDEODRIVER " + Cartbrawl() + " --headless --frames 5", err), 0) << err;
+    EXPECT_EQ(RunShell("env -u DISPLAY -u SDL_VIDEODRIVER " + Game() + " --headless --frames 5", err), 0) << err;
 }
 
 }  // namespace
