@@ -38,4 +38,6 @@ endif()
 
 # Everything is compiled with exceptions on: data errors are thrown while loading.
 add_compile_options(-fexceptions)
+# This toolchain's coroutines still live in std::experimental (see platform/core/Coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

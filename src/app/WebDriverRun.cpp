@@ -26,6 +26,8 @@ std::deque<std::string>& Waiting() {
     return lines;
 }
 
+// EM_ASM names its arguments $0, $1...: JavaScript, not C++ identifiers.
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 void ReplyToPage(const std::string& line) {
     EM_ASM({ Module.driverReply(UTF8ToString($0)); }, line.c_str());
 }
