@@ -9,6 +9,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/PersistentStorage.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/TextLabel.h"
 
@@ -52,6 +53,8 @@ std::string ProgressNotice::Message() const {
     // A file left unread means nothing of this session is saved: that stays on screen.
     if (store.GetReadState() == State::Unreadable) return Fill(m_UnreadableText, store.ReadProblem());
     if (!store.WriteProblem().empty()) return Fill(m_WriteFailedText, store.WriteProblem());
+    if (const std::string& kept = platform::PersistentStorage::Problem(); !kept.empty())
+        return Fill(m_WriteFailedText, kept);
     if (store.GetReadState() == State::SetAside && platform::Time::time() - m_startTime < m_SetAsideSeconds)
         return Fill(m_SetAsideText, store.DamagedCopy().filename().string());
     return {};

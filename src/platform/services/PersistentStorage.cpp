@@ -5,6 +5,15 @@
 #endif
 
 namespace platform {
+namespace {
+std::string& ProblemText() {
+    static std::string text;
+    return text;
+}
+}  // namespace
+
+const std::string& PersistentStorage::Problem() { return ProblemText(); }
+void PersistentStorage::SetProblem(std::string problem) { ProblemText() = std::move(problem); }
 
 void PersistentStorage::Flush() {
 #ifdef __EMSCRIPTEN__
@@ -16,3 +25,10 @@ void PersistentStorage::Flush() {
 }
 
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// The page reports how its copies to IndexedDB went: an empty text once one worked again.
+extern "C" EMSCRIPTEN_KEEPALIVE void cartbrawl_storage_problem(const char* problem) {
+    platform::PersistentStorage::SetProblem(problem ? problem : "");
+}
+#endif

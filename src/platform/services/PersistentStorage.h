@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace platform {
 
@@ -9,6 +10,10 @@ class PersistentStorage {
 public:
     /// Called after every completed save: makes what was written survive a closed page.
     static void Flush();
+    /// Why that storage refused the last copy, in plain words ("the browser refused its
+    /// storage"); empty while it works. Reported by the page.
+    static const std::string& Problem();
+    static void SetProblem(std::string problem);
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/engine/Content.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/PersistentStorage.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/TextLabel.h"
 #include "support/SceneTestContext.h"
@@ -79,6 +80,18 @@ TEST_F(ProgressNoticeTest, SavesThatFailAreToldUntilOneWorksAgain) {
     EXPECT_EQ(Text(notice), "Your progress is not being saved:\nthe data folder is missing.");
     fs::rename(moved, dir);
     EXPECT_TRUE(PreferenceStore::Instance().Save());
+    ctx.Step();
+    EXPECT_FALSE(Shown(notice));
+}
+
+TEST_F(ProgressNoticeTest, StorageThatRefusesTheCopyIsToldUntilItTakesOneAgain) {
+    // A browser keeps saves in its own storage; a private window may refuse them.
+    ProgressNotice& notice = Start();
+    platform::PersistentStorage::SetProblem("the browser refused to store it");
+    ctx.Step();
+    EXPECT_TRUE(Shown(notice));
+    EXPECT_EQ(Text(notice), "Your progress is not being saved:\nthe browser refused to store it.");
+    platform::PersistentStorage::SetProblem("");
     ctx.Step();
     EXPECT_FALSE(Shown(notice));
 }
