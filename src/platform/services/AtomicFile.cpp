@@ -1,6 +1,7 @@
 #include "platform/services/AtomicFile.h"
 #include "platform/services/PersistentStorage.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,13 +62,16 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, i
     return text;
 }
 
-std::string AtomicFile::Write(const std::filesystem::path& file, const std::string& text) {
-    const std::filesystem::path temp = file.string() + ".tmp";
+std::string AtomicFile::Write(const std::filesystem::path& file, const std::string& text, int* errorOut) {
+    // A name no other process (a second game on the folder, a killed one) can share.
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path temp = fmt::format("{}.tmp-{}-{}", file.string(), ::getpid(), ++counter);
     auto fail = [&](const char* what, int error) {
         ::unlink(temp.c_str());
+        if (errorOut) *errorOut = error;
         return fmt::format("{} failed: {}", what, std::strerror(error));
     };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail("creating the temporary file", errno);
     if (!WriteAll(fd, text)) {
         const int error = errno;

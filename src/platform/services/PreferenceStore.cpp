@@ -1,8 +1,7 @@
 #include "platform/services/PreferenceStore.h"
-#include "platform/services/PersistentStorage.h"
+#include "platform/services/AtomicFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -51,19 +50,6 @@ const char* FileKind(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
     return "not a file";
-}
-
-bool WriteWhole(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string UtcStamp() {
@@ -294,37 +280,12 @@ bool PreferenceStore::WriteFile() {
                                m_file.string()));
         return false;
     }
-    const std::string text = Serialize();
-    // A name no other process (a second game on the folder, a killed one) can share.
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path temp = fmt::format("{}.tmp-{}-{}", m_file.string(), ::getpid(), ++counter);
-    auto fail = [&](const char* what, int error) {
+    int error = 0;
+    if (const std::string failed = AtomicFile::Write(m_file, Serialize(), &error); !failed.empty()) {
         m_writeProblem = PlainWriteProblem(error);
-        Log::Error(fmt::format("preferences not saved to \"{}\": {} failed: {}", m_file.string(), what, ErrnoText(error)));
-        ::unlink(temp.c_str());
+        Log::Error(fmt::format("preferences not saved to \"{}\": {}", m_file.string(), failed));
         return false;
-    };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("creating the temporary file", errno);
-    if (!WriteWhole(fd, text)) {
-        const int error = errno;
-        ::close(fd);
-        return fail("writing", error);
     }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail("flushing", error);
-    }
-    if (::close(fd) != 0) return fail("closing", errno);
-    if (std::rename(temp.c_str(), m_file.c_str()) != 0) return fail("renaming", errno);
-    // The rename itself lives in the folder: flush it too, or a power cut may undo it.
-    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    PersistentStorage::Flush();
     m_writeProblem.clear();
     return true;
 }
