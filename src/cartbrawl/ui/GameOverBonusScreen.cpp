@@ -1,6 +1,5 @@
 #include "cartbrawl/ui/GameOverBonusScreen.h"
 
-#include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "cartbrawl/ui/GameOverScoreItem.h"
 #include "platform/data/TypeRegistry.h"
@@ -14,14 +13,8 @@ void GameOverBonusScreen::Register(platform::TypeRegistry& registry) {
 }
 
 void GameOverBonusScreen::ShowResult() {
-    if (GameOverScoreItem* row = m_PlayerScoreItem.Get()) {
-        const character::CharacterTeam* team = row->Team();
-        for (character::TeamScore* score : character::TeamScore::All)
-            if (team && score->CharacterTeam() && score->CharacterTeam()->Type() == team->Type()) {
-                row->SetValue(score);
-                break;
-            }
-    }
+    if (GameOverScoreItem* row = m_PlayerScoreItem.Get())
+        if (character::TeamScore* score = character::TeamScore::Of(row->Team())) row->SetValue(score);
 
     character::TeamScore* player = FindPlayerScore(m_PlayerScore.Get(), "GameOverBonusScreen");
     const int playerScore = player ? player->Score() : 0;

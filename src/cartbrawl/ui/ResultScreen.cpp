@@ -1,7 +1,5 @@
 #include "cartbrawl/ui/ResultScreen.h"
 
-#include "cartbrawl/character/Character.h"
-#include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/data/UpgradeData.h"
@@ -46,15 +44,7 @@ bool ResultScreen::ProductsInFlight() {
 
 character::TeamScore* ResultScreen::FindPlayerScore(character::TeamScore* authored, const char* who) {
     if (authored) return authored;
-    const character::CharacterTeam* team = nullptr;
-    for (character::Character* c : character::Character::All)
-        if (dynamic_cast<character::CharacterPlayer*>(c) && c->CharacterTeam()) {
-            team = c->CharacterTeam();
-            break;
-        }
-    if (team)
-        for (character::TeamScore* score : character::TeamScore::All)
-            if (score->CharacterTeam() && score->CharacterTeam()->Type() == team->Type()) return score;
+    if (character::TeamScore* score = character::TeamScore::OfPlayerTeam()) return score;
     platform::Log::Error(std::string("[") + who + "] " + platform::SceneManager::ActiveSceneName() +
                          ": no score of the player's team; paying 0");
     return nullptr;
