@@ -1,5 +1,6 @@
 // Every shipped level that starts with the countdown walks the player's character in from
-// its intro point to its place, and points at its drop area with a pulsing caption.
+// its intro point to its place, points at its drop area with a pulsing caption, and has
+// signs swinging over its walls.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/engine/Content.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/WorldText.h"
+#include "cartbrawl/utils/LoopRotationSinusoid.h"
+#include "platform/scene/World.h"
 #include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
 
@@ -22,7 +25,7 @@ namespace {
 namespace ch = com::zarvo::cartbrawl::character;
 namespace fs = std::filesystem;
 
-class PlayerIntroLevelsTest : public ::testing::TestWithParam<const char*> {
+class ShippedLevelStartTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "intro-levels-XXXXXX").string();
@@ -33,6 +36,13 @@ protected:
     void TearDown() override {
         platform::PreferenceStore::CloseInstance();
         fs::remove_all(m_dir);
+    }
+
+    void Load() {
+        const int scene = ctx.Engine().GetSceneSource()->IndexOf(GetParam());
+        ASSERT_GE(scene, 0);
+        ctx.Engine().RequestSceneLoad(scene);
+        ctx.Step(2);
     }
 
     test::SceneTestContext ctx{1.0f / 60.0f};
@@ -51,11 +61,8 @@ platform::WorldText* Caption(const com::zarvo::cartbrawl::product::DropArea& are
     return nullptr;
 }
 
-TEST_P(PlayerIntroLevelsTest, ThePlayerWalksInDuringTheCountdownAndStartsAtItsAuthoredPlace) {
-    const int scene = ctx.Engine().GetSceneSource()->IndexOf(GetParam());
-    ASSERT_GE(scene, 0);
-    ctx.Engine().RequestSceneLoad(scene);
-    ctx.Step(2);
+TEST_P(ShippedLevelStartTest, ThePlayerWalksInDuringTheCountdownAndStartsAtItsAuthoredPlace) {
+    ASSERT_NO_FATAL_FAILURE(Load());
     ch::CharacterPlayer* player = ThePlayer();
     ASSERT_NE(player, nullptr);
     auto* intro = player->GetComponent<ch::CharacterPlayerIntro>();
@@ -96,7 +103,20 @@ TEST_P(PlayerIntroLevelsTest, ThePlayerWalksInDuringTheCountdownAndStartsAtItsAu
     EXPECT_NEAR(atStart.z, place.z, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayerIntroLevelsTest,
+TEST_P(ShippedLevelStartTest, SignsSwingOverTheArena) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    const auto swings = ctx.World().FindAll<LoopRotationSinusoid>();
+    ASSERT_GE(swings.size(), 2u);
+    std::vector<glm::quat> before;
+    for (const LoopRotationSinusoid* swing : swings) before.push_back(swing->GetTransform().LocalRotation());
+    ctx.StepSeconds(0.4f);
+    for (std::size_t i = 0; i < swings.size(); ++i) {
+        const glm::quat now = swings[i]->GetTransform().LocalRotation();
+        EXPECT_LT(std::abs(glm::dot(now, before[i])), 0.99999f) << swings[i]->Object().Name() << " hangs still";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ShippedLevelStartTest,
                          ::testing::Values("Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6",
                                            "Level 7", "Level 8", "Level 9", "Level 10", "Level 11", "Level Bonus"),
                          [](const auto& info) {
