@@ -1,5 +1,7 @@
 #include "cartbrawl/product/DropAreaFloatingValue.h"
 
+#include <cstdint>
+
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/GrabbableProductData.h"
@@ -33,21 +35,21 @@ void DropAreaFloatingValue::OnDestroy() {
 
 void DropAreaFloatingValue::ProductCounted(GrabbableProduct* product) {
     if (!product || !product->Data()) return;
-    const DropArea* area = m_area.Get();
-    const character::TeamScore* score = area ? area->TeamScore() : nullptr;
-    const float multiplier = score ? score->ProductValueOnThisLevel() : 1.0f;
-    m_pendingValue += static_cast<float>(product->Data()->Value()) * multiplier;
+    m_pendingValue += product->Data()->Value();
     m_hasPending = true;
 }
 
 void DropAreaFloatingValue::LateUpdate() {
     // Products of one stack finish their drops in the same frame: they float up as one sum.
     if (!m_hasPending) return;
-    const float value = m_pendingValue;
-    m_pendingValue = 0.0f;
+    const std::int64_t units = m_pendingValue;
+    m_pendingValue = 0;
     m_hasPending = false;
     const DropArea* area = m_area.Get();
     if (!area || !m_FloatingText) return;
+    // The team's multiplier of this level applies once to the whole delivery, as the score does.
+    const character::TeamScore* score = area->TeamScore();
+    const float value = (score ? score->ProductValueOnThisLevel() : 1.0f) * static_cast<float>(units);
     platform::SceneObject& copy = m_FloatingText->Instantiate(Object().GetWorld());
     if (auto* text = copy.GetComponent<utils::FloatingText>()) {
         text->Show(area->GetTransform().Position() + m_Offset, value);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Ref.h"
@@ -37,7 +39,7 @@ private:
     void ProductCounted(GrabbableProduct* product);
 
     platform::Ref<DropArea> m_area;
-    float m_pendingValue = 0.0f;
+    std::int64_t m_pendingValue = 0;  // summed face values of the products counted this frame
     bool m_hasPending = false;
 };
 

@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     Deliveries, DropAreaFloatingValueTest,
     ::testing::Values(DeliveryCase{"AStackOfThree", "1.0", {"Milk", "Cereal", "Milk"}, "$25"},
                       DeliveryCase{"AFractionalValue", "0.5", {"Cereal"}, "$2.5"},
-                      DeliveryCase{"TheLevelMultiplier", "1.5", {"Soda", "Cereal", "Tv"}, "$55.5"}),
+                      DeliveryCase{"TheLevelMultiplier", "1.5", {"Soda", "Cereal", "Tv"}, "$55.5"},
+                      // 1.3 x 7 + 1.3 x 5 + 1.3 x 10 added up in floats would not read 28.6
+                      DeliveryCase{"AMultiplierWithoutFloatNoise", "1.3", {"Soda", "Cereal", "Milk"}, "$28.6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DropAreaFloatingValue, TwoDeliveriesFloatTwoValues) {
