@@ -102,6 +102,40 @@ struct MeshInstance {
 static_assert(sizeof(MeshInstance) == 29 * sizeof(float), "instance attributes are read tightly packed");
 constexpr GLuint kInstanceLocation = 2;  // model: 2-5, normal matrix: 6-8, colour: 9
 
+// Radius of the ball around a shape's centre that holds all of it.
+float BoundingRadius(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Box: return 0.8661f;
+    case PrimitiveShape::Sphere: return 0.5f;
+    case PrimitiveShape::Capsule:
+    case PrimitiveShape::Cylinder: return 1.1181f;
+    case PrimitiveShape::Cone:
+    case PrimitiveShape::Quad: return 0.7072f;
+    case PrimitiveShape::Plane: return 7.0711f;
+    case PrimitiveShape::Count: break;
+    }
+    return 1.0f;
+}
+
+// The six planes of the view's frustum (inside: dot(plane, point) + w >= 0), normalised.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        const glm::mat4 t = glm::transpose(vp);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = t[3] + t[i];
+            planes[2 * i + 1] = t[3] - t[i];
+        }
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    // Whether a ball may show: false only when it lies wholly outside one plane.
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
 
 GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool smooth, bool mipmaps = false) {
     GLuint tex = 0;
@@ -271,12 +305,16 @@ struct GfxRenderer::Impl {
         const glm::mat4 vp = list.view.projection * list.view.view;
         // Opaque meshes go nearest first, so the depth test throws away the hidden pixels
         // of what comes later before they are shaded.
+        // Meshes wholly outside the view are left out before the driver transforms them.
+        const Frustum frustum(vp);
         order.clear();
         for (std::size_t i = 0; i < list.meshes.size(); ++i) {
             const DrawList::Mesh& m = list.meshes[i];
             if ((m.color.a < 0.999f) != (pass == Pass::Transparent) || m.color.a <= 0.0f) continue;
             const bool silhouetted = m.occluded.a > 0.0f;
             if ((pass == Pass::Opaque && silhouetted) || (pass >= Pass::Silhouette && !silhouetted)) continue;
+            const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])), glm::length(glm::vec3(m.model[2]))});
+            if (!frustum.Sees(glm::vec3(m.model[3]), BoundingRadius(m.shape) * scale)) continue;
             const glm::vec4 eye = list.view.view * m.model[3];
             order.push_back({-eye.z, static_cast<int>(i)});
         }
