@@ -136,6 +136,8 @@ struct Frustum {
     }
 };
 
+// Shapes that enclose their inside: only their faces turned to the camera can show.
+bool Closed(PrimitiveShape shape) { return shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad; }
 
 GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool smooth, bool mipmaps = false) {
     GLuint tex = 0;
@@ -326,6 +328,7 @@ struct GfxRenderer::Impl {
         // of their nearest copy and the copies nearest first. Blended passes keep their
         // order exactly: a draw per run of one shape.
         const bool blended = pass == Pass::Transparent || pass == Pass::Silhouette;
+        const bool cull = pass != Pass::Transparent;
         runs.clear();
         runOf.assign(order.size(), 0);
         for (std::size_t k = 0; k < order.size(); ++k) {
@@ -358,7 +361,14 @@ struct GfxRenderer::Impl {
             MeshInstance& inst = instances[static_cast<std::size_t>(r.first + r.count++)];
             inst.model = m.model;
             inst.normal = glm::inverseTranspose(glm::mat3(m.model));
-            inst.color = pass == Pass::Silhouette ? glm::vec4(glm::vec3(m.occluded), std::min(m.occluded.a, 1.0f)) : m.color;
+            if (pass == Pass::Silhouette) {
+                // Only the faces turned to the camera are drawn: blended once where its
+                // near and far sides used to be blended each, at the strength of the two.
+                const float a = std::clamp(m.occluded.a, 0.0f, 1.0f);
+                inst.color = glm::vec4(glm::vec3(m.occluded), Closed(m.shape) ? 1.0f - (1.0f - a) * (1.0f - a) : a);
+            } else {
+                inst.color = m.color;
+            }
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const std::size_t bytes = instances.size() * sizeof(MeshInstance);
@@ -372,8 +382,20 @@ struct GfxRenderer::Impl {
         glUniform3fv(litLight, 1, glm::value_ptr(glm::normalize(list.view.lightDirection)));
         glUniform3fv(litLightColor, 1, glm::value_ptr(list.view.lightColor));
         glUniform3fv(litAmbient, 1, glm::value_ptr(list.view.ambient));
+        // Which winding faces the camera: the view and projection may mirror the world
+        // (ours is left-handed), and so may a model with a negative scale.
+        const bool viewMirrors = glm::determinant(vp) > 0.0f;
         for (const Run& r : runs) {
             const GpuMesh& g = meshes[static_cast<int>(r.shape)];
+            // A closed shape's faces turned away lie behind its faces turned to the camera:
+            // leaving them out halves what is rasterised. See-through meshes show their far
+            // side, and the plane and the quad are seen from both sides, so those keep theirs.
+            if (cull && Closed(r.shape)) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(viewMirrors != r.mirrored ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
             glBindVertexArray(g.vao);
             const std::size_t base = static_cast<std::size_t>(r.first) * sizeof(MeshInstance);
             for (GLuint c = 0; c < 4; ++c)
@@ -387,6 +409,7 @@ struct GfxRenderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr, r.count);
             ++drawCalls;
         }
+        glDisable(GL_CULL_FACE);
     }
 
     void DrawLabel(const DrawList::Label& l, const glm::vec3& cameraRight, const glm::vec3& cameraUp) {
@@ -557,8 +580,7 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Our world is left-handed (x right when looking along +z), so the winding a camera
-    // sees depends on its matrices; every mesh is closed, so culling is left off.
+    // Culling is set per draw of meshes; flat triangles are drawn from both sides.
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -130,6 +130,15 @@ protected:
         return {byte(c.r), byte(c.g), byte(c.b)};
     }
 
+    // The colour of a lit surface of `base` whose normal is `n`, in the renderer's default light.
+    static Rgb Lit(const glm::vec4& base, const glm::vec3& n) {
+        const DrawList::View v;
+        const float diffuse = std::max(glm::dot(n, -glm::normalize(v.lightDirection)), 0.0f);
+        const glm::vec3 c = glm::vec3(base) * (v.ambient * (0.8f + 0.2f * n.y) + v.lightColor * diffuse);
+        auto byte = [](float f) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+        return {byte(c.r), byte(c.g), byte(c.b)};
+    }
+
     static inline GfxWindow* s_window = nullptr;
     static inline std::string s_error;
     AnimatorController m_character;
@@ -371,6 +380,46 @@ TEST_F(GfxRenderTest, MouseDragIsTheFingerWithTheOriginAtTheBottomLeft) {
     m_gfx->PumpEvents(nullptr);
     ctx.Step(1);
     EXPECT_FALSE(Input::GetPointerDown());
+}
+
+// Faces turned away from the camera are not drawn: from every side, also through a mirroring
+// scale, the face seen must be the one turned to the camera, lit as that face (a face culled
+// by the wrong winding would show the inside of the far face, lit the other way, or nothing).
+TEST_F(GfxRenderTest, EachShapeShowsTheFaceTurnedToTheCameraFromEverySide) {
+    struct Case {
+        PrimitiveMesh mesh;
+        glm::vec3 toCamera;
+        glm::vec3 scale;
+    };
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const Case cases[] = {
+        {PrimitiveMesh::Box, x, {2, 2, 2}},          {PrimitiveMesh::Box, -x, {2, 2, 2}},      {PrimitiveMesh::Box, y, {2, 2, 2}},
+        {PrimitiveMesh::Box, -y, {2, 2, 2}},         {PrimitiveMesh::Box, z, {2, 2, 2}},       {PrimitiveMesh::Box, -z, {2, 2, 2}},
+        {PrimitiveMesh::Box, x, {-2, 2, 2}},         {PrimitiveMesh::Box, -y, {2, -2, 2}},     {PrimitiveMesh::Box, z, {2, 2, -2}},
+        {PrimitiveMesh::Cylinder, y, {2, 1, 2}},     {PrimitiveMesh::Cylinder, -y, {2, 1, 2}}, {PrimitiveMesh::Cylinder, y, {-2, 1, 2}},
+        {PrimitiveMesh::Cone, -y, {2, 2, 2}},        {PrimitiveMesh::Cone, -y, {2, 2, -2}},
+        {PrimitiveMesh::Plane, y, {0.2f, 1, 0.2f}},  {PrimitiveMesh::Plane, -y, {0.2f, 1, 0.2f}},
+    };
+    const glm::vec4 grey{0.7f, 0.7f, 0.7f, 1.0f};
+    SceneObject& shape = Object("Shape", {});
+    MeshRenderer& renderer = Mesh(shape, PrimitiveMesh::Box, grey);
+    Camera& camera = MakeCamera({0, 0.01f, -6}, {0, 0, 0});
+    camera.m_BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.mesh) << " seen along " << c.toCamera.x << "," << c.toCamera.y
+                                        << "," << c.toCamera.z << ", scale " << c.scale.x << "," << c.scale.y << "," << c.scale.z);
+        renderer.m_Mesh = c.mesh;
+        shape.GetTransform().SetLocalScale(c.scale);
+        // A hair off the axis, so a camera looking straight up or down has a way up.
+        const glm::vec3 eye = c.toCamera * 6.0f + glm::vec3(0.01f, 0.0f, 0.02f);
+        camera.GetTransform().SetPosition(eye);
+        camera.GetTransform().SetRotation(LookRotation(-eye));
+        const auto px = Frame();
+        const glm::vec2 centre = glm::vec2(camera.WorldToScreenPoint({0, 0, 0}));
+        // A plane has one normal, seen from above and below alike.
+        const glm::vec3 normal = c.mesh == PrimitiveMesh::Plane ? y : c.toCamera;
+        EXPECT_RGB_NEAR(At(px, centre), Lit(grey, normal), 3);
+    }
 }
 
 }  // namespace
