@@ -13,6 +13,7 @@
 #include "platform/gfx/GfxRenderer.h"
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"
+#include "platform/gfx/RenderSettings.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -420,6 +421,55 @@ TEST_F(GfxRenderTest, EachShapeShowsTheFaceTurnedToTheCameraFromEverySide) {
         const glm::vec3 normal = c.mesh == PrimitiveMesh::Plane ? y : c.toCamera;
         EXPECT_RGB_NEAR(At(px, centre), Lit(grey, normal), 3);
     }
+}
+
+// Edges drawn with samples blend into what lies behind them; without, every pixel is either
+// the shape or the background. The game's content says how many samples the window starts with.
+TEST_F(GfxRenderTest, MultisamplingSmoothsEdgesWhereTheDriverOffersIt) {
+    RenderSettings settings;
+    std::string error;
+    ASSERT_TRUE(RenderSettings::Load(std::string(CARTBRAWL_SOURCE_CONTENT) + "/render/RenderSettings.json", settings, error)) << error;
+    const int fromContent = s_window->Multisampling();
+    const int wanted = settings.SamplesFor(s_window->RendererName());
+    EXPECT_EQ(fromContent > 1, wanted > 1) << s_window->RendererName() << " asks for " << wanted;
+    EXPECT_EQ(fromContent == 0, wanted <= 1);
+
+    // A square turned by 30 degrees, seen straight on over a black background.
+    Camera& camera = MakeCamera({0, 0, -4}, {0, 0, 0});
+    camera.m_BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& square = Object("Square", {});
+    square.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    square.GetTransform().SetLocalScale({2, 2, 1});
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    Mesh(square, PrimitiveMesh::Quad, white);
+    auto blended = [&](const std::vector<unsigned char>& px, const Rgb& face) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+            const int r = px[i], g = px[i + 1], b = px[i + 2];
+            const bool background = r + g + b <= 6;
+            const bool onFace = std::abs(r - face.r) <= 2 && std::abs(g - face.g) <= 2 && std::abs(b - face.b) <= 2;
+            n += background || onFace ? 0 : 1;
+        }
+        return n;
+    };
+    s_window->SetMultisampling(0);
+    const auto sharp = Frame();
+    const Rgb face = At(sharp, glm::vec2(camera.WorldToScreenPoint({0, 0, 0})));
+    EXPECT_GT(face.r, 100);
+    EXPECT_EQ(blended(sharp, face), 0) << "without samples no pixel is part shape, part background";
+
+    // OpenGL ES 3.0 offers at least 4 samples; asking for more than the driver has gets its most.
+    for (int asked : {4, 64}) {
+        SCOPED_TRACE(asked);
+        s_window->SetMultisampling(asked);
+        EXPECT_GE(s_window->Multisampling(), 4);
+        const auto smooth = Frame();
+        EXPECT_RGB_NEAR(At(smooth, glm::vec2(camera.WorldToScreenPoint({0, 0, 0}))), face, 1);
+        // The square's four edges, each some 300 pixels long, get blended pixels along them.
+        EXPECT_GT(blended(smooth, face), 600);
+    }
+    s_window->SetMultisampling(fromContent);
+    EXPECT_EQ(s_window->Multisampling(), fromContent);
 }
 
 }  // namespace
