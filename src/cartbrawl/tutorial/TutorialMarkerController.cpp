@@ -9,6 +9,8 @@
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 

@@ -9,6 +9,8 @@
 #include "cartbrawl/product/TeamScore.h"
 #include "cartbrawl/ui/CountdownUI.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 
 namespace com::zarvo::cartbrawl::ui {
