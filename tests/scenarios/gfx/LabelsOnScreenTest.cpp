@@ -241,32 +241,40 @@ TEST_P(LabelsOnScreen, EveryLevelsMenuAndCountdownKeepTheirTextsInsideTheScreen)
         // The first frame of each kind of fault is enough to tell it.
         std::map<std::string, std::string> found;  // the first of each: by what is wrong, where
         auto note = [&found](const std::string& when, const std::string& what) { found.emplace(what.substr(0, what.find(" at x")), when + what); };
-        for (const std::string& bad : UiOutside(Collect(ctx))) note("on the menu: ", bad);
         const platform::SceneObject* area = PlayerDropArea(ctx.World());
         ASSERT_NE(area, nullptr);
         ++levels;
-        // The start as the menu's button makes it.
-        for (platform::Button* button : ctx.World().FindAll<platform::Button>())
-            if (button->Object().ActiveInHierarchy() && button->Object().Name() == "Tap To Start") button->Click();
-        for (int frame = 0; frame < 3 * 60; frame += 10) {
-            ctx.Step(10);
-            const DrawList& list = Collect(ctx);
-            const std::string when = "at frame " + std::to_string(frame) + ": ";
+        auto check = [&](const DrawList& list, const std::string& when) {
             for (const std::string& bad : UiOutside(list)) note(when, bad);
             const auto signs = WorldLabelsOf(list, *area);
-            EXPECT_GE(signs.size(), 2u) << "the drop area's caption and takings should be drawn";
+            EXPECT_GE(signs.size(), 2u) << when << "the drop area's caption and takings should be drawn";
             for (const auto& [text, r] : signs)
                 if (!Inside(r, ScreenSize())) note(when, Describe(text, r));
+            // No panel of the interface lies over them.
+            for (const auto& [text, r] : signs)
+                for (const DrawList::UiItem& item : list.ui) {
+                    const ScreenRect panel{item.min, item.max};
+                    if (item.kind == DrawList::UiItem::Kind::Image && item.color.a > 0.5f && Overlap(r, panel) && !Within(r, panel))
+                        note(when, "\"" + text + "\" under an interface panel: " + Describe(text, r) + ", the panel " +
+                                       Describe(item.sprite, panel));
+                }
             // A text lies on a board (the takings on their sign) or clear of it (the caption).
             for (const auto& [text, r] : signs)
-                for (const auto& [colour, board] : BoardsOf(list, *area, 1.0f)) {
+                for (const auto& [colour, board] : BoardsOf(list, *area, 1.0f))
                     if (!Within(r, board) && Overlap(r, board)) note(when, "\"" + text + "\" half on a sign board: " + Describe(text, r));
-                }
             for (std::size_t i = 0; i < signs.size(); ++i)
                 for (std::size_t j = i + 1; j < signs.size(); ++j)
                     if (Overlap(signs[i].second, signs[j].second))
                         note(when, "\"" + signs[i].first + "\" covers \"" + signs[j].first + "\": " +
                                        Describe(signs[i].first, signs[i].second) + ", " + Describe(signs[j].first, signs[j].second));
+        };
+        check(Collect(ctx), "on the menu: ");
+        // The start as the menu's button makes it.
+        for (platform::Button* button : ctx.World().FindAll<platform::Button>())
+            if (button->Object().ActiveInHierarchy() && button->Object().Name() == "Tap To Start") button->Click();
+        for (int frame = 0; frame < 3 * 60; frame += 10) {
+            ctx.Step(10);
+            check(Collect(ctx), "at frame " + std::to_string(frame) + " of the countdown: ");
         }
         for (const auto& [what, bad] : found) ADD_FAILURE() << bad;
     }
