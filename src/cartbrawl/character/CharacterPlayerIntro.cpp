@@ -1,6 +1,7 @@
 #include "cartbrawl/character/CharacterPlayerIntro.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 
