@@ -2,7 +2,8 @@
 // the machine has (Mesa llvmpipe here; run with LP_NUM_THREADS=1 and taskset -c N for the
 // one-core figure). First the whole engine frame with its rendering, finished on the GPU:
 // median and 99th percentile over 600 frames. Then 300 more frames with every render pass
-// finished on its own, for the median time of each pass.
+// finished on its own, for the median time of each pass. The content's render settings pick
+// the multisampling; CARTBRAWL_BENCH_MULTISAMPLING=N draws with N samples instead (0: none).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -77,6 +78,8 @@ void BM_Level2AutoplayFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        if (const char* samples = std::getenv("CARTBRAWL_BENCH_MULTISAMPLING"); samples && *samples)
+            window->SetMultisampling(std::atoi(samples));
         for (int i = 0; i < 60; ++i) {  // load, start the match, compile shaders, make sprite textures
             engine.Frame(kFrame);
             window->Present();
@@ -114,9 +117,11 @@ void BM_Level2AutoplayFrame(benchmark::State& state) {
         state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
         state.counters["present_median_ms"] = Percentile(present, 0.5);
         state.counters["draw_calls"] = gfx->Renderer().DrawCalls();
-        std::printf("Level 2 autoplay %dx%d on %s: frame median %.2f ms, p99 %.2f ms; present median %.2f ms, p99 %.2f ms; %d draw calls\n",
+        state.counters["multisampling"] = window->Multisampling();
+        std::printf("Level 2 autoplay %dx%d on %s: frame median %.2f ms, p99 %.2f ms; present median %.2f ms, p99 %.2f ms; %d draw calls; "
+                    "multisampling %dx\n",
                     window->Width(), window->Height(), window->GlVersion().c_str(), Percentile(frame, 0.5), Percentile(frame, 0.99),
-                    Percentile(present, 0.5), Percentile(present, 0.99), gfx->Renderer().DrawCalls());
+                    Percentile(present, 0.5), Percentile(present, 0.99), gfx->Renderer().DrawCalls(), window->Multisampling());
         std::printf("per pass (each finished on its own), median / p99 ms:");
         for (const std::string& name : passOrder)
             std::printf(" %s %.2f / %.2f;", name.c_str(), Percentile(passes[name], 0.5), Percentile(passes[name], 0.99));

@@ -14,9 +14,10 @@ once a level has been wired, change its file instead:
 
 Coordinates: x east, z north; the follow camera looks north.
 """
-import json
 import sys
 from pathlib import Path
+
+from levelsjson import dump
 
 ROOT = Path(__file__).resolve().parent.parent
 SCENES = ROOT / "content" / "scenes"
@@ -516,20 +517,6 @@ def check(spec):
             if overlaps(r, f[1:], 0.25):
                 errors.append(f"{n} {r} overlaps {f[0]} {f[1:]}")
     return errors
-
-
-def dump(objs):
-    lines = []
-    for o in objs:
-        comps = o.get("components")
-        head = {k: v for k, v in o.items() if k != "components"}
-        if not comps:
-            lines.append("  " + json.dumps(o))
-            continue
-        h = json.dumps(head)[:-1]
-        body = ",\n".join("     " + json.dumps(c) for c in comps)
-        lines.append(f"  {h}, \"components\": [\n{body}]}}")
-    return "{\"objects\": [\n" + ",\n".join(lines) + "\n]}\n"
 
 
 def main():

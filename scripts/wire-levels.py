@@ -24,6 +24,8 @@ import json
 import sys
 from pathlib import Path
 
+from levelsjson import dump
+
 ROOT = Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
 
@@ -32,20 +34,6 @@ LOAD_LEVEL_SELECT = [{"ref": 1, "component": "GameController", "method": "LoadLe
 CONFETTI = [
     ("#FFD24A", 80, 0.25), ("#E53935", 60, 0.22), ("#2EAD5B", 60, 0.22), ("#0072B2", 60, 0.22),
 ]
-
-
-def dump(objs):
-    lines = []
-    for o in objs:
-        comps = o.get("components")
-        head = {k: v for k, v in o.items() if k != "components"}
-        if not comps:
-            lines.append("  " + json.dumps(o))
-            continue
-        h = json.dumps(head)[:-1]
-        body = ",\n".join("     " + json.dumps(c) for c in comps)
-        lines.append(f"  {h}, \"components\": [\n{body}]}}")
-    return "{\"objects\": [\n" + ",\n".join(lines) + "\n]}\n"
 
 
 def is_wired(hud):

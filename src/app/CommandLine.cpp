@@ -24,6 +24,9 @@ struct Dependency {
     const char* needs;
     const char* hint;
 };
+// Larger than any display the game is meant for, small enough for any GL driver.
+constexpr int kMaxWindowSide = 8192;
+
 constexpr Dependency kDependencies[] = {
     {"--matches", "--autoplay", ""},
     {"--autoplay-continue", "--autoplay", ""},
@@ -46,6 +49,7 @@ std::string CommandLine::Usage() {
            "  --scene NAME|INDEX  start at this scene instead of build index 0\n"
            "  --screenshot FILE   save a PNG of frame N (see --frame) and exit\n"
            "  --frame N           the frame --screenshot saves\n"
+           "  --window-size WxH   the window's size in pixels (default 540x960)\n"
            "  --autoplay          a bot plays: menu, match, end screens, the next level\n"
            "  --autoplay-continue with --autoplay: take the extra-time offer when a video is on offer\n"
            "  --matches N         with --autoplay: play N matches, then exit\n"
@@ -84,6 +88,18 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             out = *v;
             return {};
         };
+        // "WxH", each side a whole number of pixels from 1 to kMaxWindowSide.
+        auto size = [&](std::optional<std::pair<int, int>>& out) -> std::string {
+            auto v = value();
+            if (!v) return fmt::format("{} needs a value", a);
+            const std::size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) || w < 1 ||
+                h < 1 || w > kMaxWindowSide || h > kMaxWindowSide)
+                return fmt::format("{}: \"{}\" is not a size like 540x960 (1 to {} pixels a side)", a, *v, kMaxWindowSide);
+            out = std::pair{w, h};
+            return {};
+        };
         std::string err;
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--headless") headless = true;
@@ -101,6 +117,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--scene") err = text(scene);
         else if (a == "--screenshot") err = text(screenshot);
         else if (a == "--frame") err = number(screenshotFrame, "a frame number", 1);
+        else if (a == "--window-size") err = size(windowSize);
         else if (a == "--autoplay") autoplay = true;
         else if (a == "--autoplay-continue") autoplayContinue = true;
         else if (a == "--notifications") notifications = true;
@@ -126,6 +143,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         if (given(d.option) && !given(d.needs)) return fmt::format("{} needs {}{}", d.option, d.needs, d.hint);
     if (driver && (autoplay || screenshot)) return "--driver cannot go with --autoplay or --screenshot";
     if (screenshot && headless) return "--screenshot needs a window; drop --headless";
+    if (windowSize && headless) return "--window-size needs a window; drop --headless";
     if (autoplayContinue && !autoplay) return "--autoplay-continue needs --autoplay";
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -19,6 +20,8 @@ struct CommandLine {
     std::optional<std::string> scene;
     std::optional<std::string> screenshot;
     std::optional<int> screenshotFrame;
+    /// The window's size in pixels ("540x960"); the window's default when not given.
+    std::optional<std::pair<int, int>> windowSize;
     bool autoplay = false;
     bool autoplayContinue = false;
     std::optional<int> matches;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cartbrawl/character/Character.h"
+#include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 #include "cartbrawl/characterio/CharacterIOMovement.h"
@@ -37,6 +38,8 @@ constexpr float kWallTolerance = 0.1f;
 constexpr float kBelowFloor = 0.5f;
 
 bool HasNoInput(ch::Character& c) {
+    // The walk-in before the match moves a character on purpose.
+    if (const auto* intro = c.GetComponent<ch::CharacterIntro>(); intro && intro->IsWalking()) return false;
     if (c.IsHeld()) return true;
     if (const auto* push = c.GetComponent<ch::CharacterPushBehaviour>(); push && (push->IsFalling() || push->IsBeingPushed()))
         return false;

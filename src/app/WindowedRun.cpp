@@ -33,6 +33,10 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options, FrameHooks
     platform::WindowOptions windowOptions;
     // A screenshot run renders offscreen anyway; no need to flash a window on a desktop.
     windowOptions.hidden = options.screenshot.has_value();
+    if (options.windowSize) {
+        windowOptions.width = options.windowSize->first;
+        windowOptions.height = options.windowSize->second;
+    }
     std::string error;
     std::unique_ptr<platform::GfxWindow> window = platform::GfxWindow::Open(windowOptions, error);
     if (!window) {

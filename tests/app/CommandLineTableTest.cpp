@@ -65,6 +65,12 @@ const Case kCases[] = {
     {"--autoplay --matches 2147483647 --list-scenes", 0, ""},
     {"--autoplay --matches 0", 2, "--matches: \"0\" is not a whole number of matches (1 to 2147483647)"},
     {"--screenshot x.png --frame 2147483648", 2, "--frame: \"2147483648\" is not a frame number (1 to 2147483647)"},
+    {"--window-size 1080x1920 --list-scenes", 0, ""},
+    {"--window-size 1080", 2, "--window-size: \"1080\" is not a size like 540x960 (1 to 8192 pixels a side)"},
+    {"--window-size 0x960", 2, "--window-size: \"0x960\" is not a size like 540x960 (1 to 8192 pixels a side)"},
+    {"--window-size 540x8193", 2, "--window-size: \"540x8193\" is not a size like 540x960 (1 to 8192 pixels a side)"},
+    {"--window-size 540x-9", 2, "--window-size: \"540x-9\" is not a size like 540x960 (1 to 8192 pixels a side)"},
+    {"--window-size 540x960 --headless", 2, "--window-size needs a window; drop --headless"},
     // options that need another
     {"--matches 3", 2, "--matches needs --autoplay"},
     {"--matches 3 --headless", 2, "--matches needs --autoplay"},

@@ -13,17 +13,32 @@
 
 namespace com::zarvo::ads {
 namespace {
+template <class T>
+using UnitList = std::vector<platform::Ref<T>> AdmobController::*;
+
+/// The first unit of the controller's `list` that `pred` accepts (none without a controller).
 template <class T, class Pred>
-T* First(const std::vector<platform::Ref<T>>* list, Pred pred) {
-    if (!list) return nullptr;
-    for (const auto& ref : *list)
+T* First(UnitList<T> list, Pred pred) {
+    AdmobController* c = AdmobController::Instance();
+    if (!c) return nullptr;
+    for (const auto& ref : c->*list)
         if (T* unit = ref.Get(); unit && pred(*unit)) return unit;
     return nullptr;
 }
 template <class T>
-const std::vector<platform::Ref<T>>* ListOf(std::vector<platform::Ref<T>> AdmobController::*member) {
-    AdmobController* c = AdmobController::Instance();
-    return c ? &(c->*member) : nullptr;
+T* FirstReady(UnitList<T> list) {
+    return First(list, [](T& u) { return u.IsReady(); });
+}
+template <class T>
+T* FirstNamed(UnitList<T> list, const std::string& alias) {
+    return First(list, [&](T& u) { return u.Alias() == alias; });
+}
+/// Alias by alias; readiness is asked only of the units with that alias.
+template <class T>
+T* FirstReadyNamed(UnitList<T> list, const std::vector<std::string>& aliases) {
+    for (const std::string& alias : aliases)
+        if (T* unit = First(list, [&](T& u) { return u.Alias() == alias && u.IsReady(); })) return unit;
+    return nullptr;
 }
 }  // namespace
 
@@ -45,47 +60,26 @@ void AdmobController::Create() {
     s_Instance = copy.GetComponent<AdmobController>();
 }
 
-AdmobBanner* AdmobController::GetBanner() {
-    return First(ListOf(&AdmobController::m_Banners), [](AdmobBanner& b) { return b.IsReady(); });
-}
-AdmobBanner* AdmobController::GetBanner(const std::string& alias) {
-    return First(ListOf(&AdmobController::m_Banners), [&](AdmobBanner& b) { return b.Alias() == alias; });
-}
+AdmobBanner* AdmobController::GetBanner() { return FirstReady(&AdmobController::m_Banners); }
+AdmobBanner* AdmobController::GetBanner(const std::string& alias) { return FirstNamed(&AdmobController::m_Banners, alias); }
 AdmobBanner* AdmobController::GetBanner(const std::vector<std::string>& aliases) {
-    for (const std::string& alias : aliases)
-        if (AdmobBanner* b = First(ListOf(&AdmobController::m_Banners),
-                                   [&](AdmobBanner& u) { return u.Alias() == alias && u.IsReady(); }))
-            return b;
-    return nullptr;
+    return FirstReadyNamed(&AdmobController::m_Banners, aliases);
 }
 
-AdmobInterstitial* AdmobController::GetInterstitial() {
-    return First(ListOf(&AdmobController::m_Interstitials), [](AdmobInterstitial& i) { return i.IsReady(); });
-}
+AdmobInterstitial* AdmobController::GetInterstitial() { return FirstReady(&AdmobController::m_Interstitials); }
 AdmobInterstitial* AdmobController::GetInterstitial(const std::string& alias) {
-    return First(ListOf(&AdmobController::m_Interstitials), [&](AdmobInterstitial& i) { return i.Alias() == alias; });
+    return FirstNamed(&AdmobController::m_Interstitials, alias);
 }
 AdmobInterstitial* AdmobController::GetInterstitial(const std::vector<std::string>& aliases) {
-    for (const std::string& alias : aliases)
-        // readiness is asked only of the units with that alias
-        if (AdmobInterstitial* i = First(ListOf(&AdmobController::m_Interstitials),
-                                         [&](AdmobInterstitial& u) { return u.Alias() == alias && u.IsReady(); }))
-            return i;
-    return nullptr;
+    return FirstReadyNamed(&AdmobController::m_Interstitials, aliases);
 }
 
-AdmobRewardedVideo* AdmobController::GetRewardedVideo() {
-    return First(ListOf(&AdmobController::m_RewardedVideos), [](AdmobRewardedVideo& r) { return r.IsReady(); });
-}
+AdmobRewardedVideo* AdmobController::GetRewardedVideo() { return FirstReady(&AdmobController::m_RewardedVideos); }
 AdmobRewardedVideo* AdmobController::GetRewardedVideo(const std::string& alias) {
-    return First(ListOf(&AdmobController::m_RewardedVideos), [&](AdmobRewardedVideo& r) { return r.Alias() == alias; });
+    return FirstNamed(&AdmobController::m_RewardedVideos, alias);
 }
 AdmobRewardedVideo* AdmobController::GetRewardedVideo(const std::vector<std::string>& aliases) {
-    for (const std::string& alias : aliases)
-        if (AdmobRewardedVideo* r = First(ListOf(&AdmobController::m_RewardedVideos),
-                                          [&](AdmobRewardedVideo& u) { return u.Alias() == alias && u.IsReady(); }))
-            return r;
-    return nullptr;
+    return FirstReadyNamed(&AdmobController::m_RewardedVideos, aliases);
 }
 
 }  // namespace com::zarvo::ads

@@ -20,20 +20,15 @@ double SecondsSince(platform::LocalClock::TimePoint then) {
 
 void AdmobInterstitial::Register(platform::TypeRegistry& registry) {
     registry.Component<AdmobInterstitial>("AdmobInterstitial")
-        .Field("m_Alias", &AdmobInterstitial::m_Alias)
-        .Field("m_AdUnitId", &AdmobInterstitial::m_AdUnitId)
-        .Field("m_TimeToTryAgain", &AdmobInterstitial::m_TimeToTryAgain)
+        .Base<AdmobFullScreenUnit>()
         .Property("HoldsAd", &AdmobInterstitial::HoldsAd)
         .Method("Show", static_cast<void (AdmobInterstitial::*)()>(&AdmobInterstitial::Show));
 }
 
-void AdmobInterstitial::Start() { StartSequence(StartRoutine()); }
-
-platform::Sequence AdmobInterstitial::StartRoutine() {
+void AdmobInterstitial::Start() {
     s_LastTimeShow = platform::LocalClock::Now();
     platform::Log::Info(fmt::format("[AdmobInterstitial] Is Admob Initialized? {}", AdmobInitializer::IsInitialized() ? "True" : "False"));
-    while (!AdmobInitializer::IsInitialized()) co_await platform::NextFrame{};
-    Request();
+    StartSequence(RequestWhenInitialized());
 }
 
 void AdmobInterstitial::Request() {
@@ -56,9 +51,7 @@ void AdmobInterstitial::Request() {
     }
     _interstitial = platform::AdNetwork::Current().CreateInterstitialAd(adUnitId);
     HasFinishedLoading = false;
-    _interstitial->LoadAd(platform::AdRequest{});
-    _interstitial->OnAdLoaded.Add(this, &AdmobInterstitial::HandleOnAdLoaded);
-    _interstitial->OnAdFailedToLoad.Add(this, &AdmobInterstitial::HandleOnAdFailedToLoad);
+    Load();
     StartSequence(LoadWatcher());
 }
 
@@ -67,29 +60,19 @@ platform::Sequence AdmobInterstitial::LoadWatcher() {
     if (HasFailedToLoad) co_await RetryRoutine();
 }
 
-platform::Sequence AdmobInterstitial::RetryRoutine() {
-    co_await platform::WaitSeconds{m_TimeToTryAgain};
-    Request();
-}
-
 void AdmobInterstitial::Unsubscribe() {
-    _interstitial->OnAdLoaded.Remove(this, &AdmobInterstitial::HandleOnAdLoaded);
-    _interstitial->OnAdFailedToLoad.Remove(this, &AdmobInterstitial::HandleOnAdFailedToLoad);
+    StopListeningForLoad();
     _interstitial->OnAdOpening.Remove(this, &AdmobInterstitial::HandleOnAdOpening);
     _interstitial->OnAdClosed.Remove(this, &AdmobInterstitial::HandleOnAdClosed);
 }
 
 void AdmobInterstitial::HandleOnAdLoaded() {
-    _interstitial->OnAdLoaded.Remove(this, &AdmobInterstitial::HandleOnAdLoaded);
-    _interstitial->OnAdFailedToLoad.Remove(this, &AdmobInterstitial::HandleOnAdFailedToLoad);
     HasFinishedLoading = true;
     HasFailedToLoad = false;
     platform::Log::Info("[AdmobInterstitial] Ad successfully loaded");
 }
 
 void AdmobInterstitial::HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) {
-    _interstitial->OnAdLoaded.Remove(this, &AdmobInterstitial::HandleOnAdLoaded);
-    _interstitial->OnAdFailedToLoad.Remove(this, &AdmobInterstitial::HandleOnAdFailedToLoad);
     HasFinishedLoading = true;
     HasFailedToLoad = true;
     const std::string reason = !args ? "args in null" : !args->loadAdError ? "LoadAdError is null" : args->loadAdError->message;

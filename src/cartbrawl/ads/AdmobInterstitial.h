@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cartbrawl/ads/AdmobPlatform.h"
+#include "cartbrawl/ads/AdmobFullScreenUnit.h"
 #include "platform/core/LocalClock.h"
-#include "platform/scene/Component.h"
-#include "platform/services/FullScreenAd.h"
 
 namespace platform {
 class TypeRegistry;
@@ -17,13 +15,12 @@ namespace com::zarvo::ads {
 
 /// Owns one interstitial of the ad network: waits for the network, requests an ad, retries
 /// after a failure, shows it when its cooldown allows, and loads the next after each close.
-class AdmobInterstitial : public platform::Behaviour {
+class AdmobInterstitial : public AdmobFullScreenUnit {
 public:
     static constexpr const char* c_NotInitialized =
         "Admob is not initialized. Please add AdmobInitializer to scene before calling AdmobInterstitial.Request()";
     static void Register(platform::TypeRegistry& registry);
 
-    const std::string& Alias() const { return m_Alias; }
     /// Loaded and off both cooldowns; otherwise writes why to the log.
     bool IsReady();
     void Show();
@@ -37,18 +34,15 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    std::string m_Alias;
-    AdmobPlatform m_AdUnitId;
-    float m_TimeToTryAgain = 5.0f;
+protected:
+    platform::FullScreenAd* Ad() const override { return _interstitial.get(); }
+    void Request() override;
+    void HandleOnAdLoaded() override;
+    void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) override;
 
 private:
-    platform::Sequence StartRoutine();
     platform::Sequence LoadWatcher();
-    platform::Sequence RetryRoutine();
-    void Request();
     void Unsubscribe();
-    void HandleOnAdLoaded();
-    void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args);
     void HandleOnAdOpening();
     void HandleOnAdClosed();
 

@@ -12,9 +12,7 @@ namespace com::zarvo::ads {
 
 void AdmobRewardedVideo::Register(platform::TypeRegistry& registry) {
     registry.Component<AdmobRewardedVideo>("AdmobRewardedVideo")
-        .Field("m_Alias", &AdmobRewardedVideo::m_Alias)
-        .Field("m_AdUnitId", &AdmobRewardedVideo::m_AdUnitId)
-        .Field("m_TimeToTryAgain", &AdmobRewardedVideo::m_TimeToTryAgain)
+        .Base<AdmobFullScreenUnit>()
         .Field("m_OnRewarded", &AdmobRewardedVideo::m_OnRewarded)
         .Property("IsReady", &AdmobRewardedVideo::IsReady)
         .Property("IsPlaying", &AdmobRewardedVideo::IsPlaying)
@@ -28,12 +26,7 @@ void AdmobRewardedVideo::Start() {
     const AdmobConfig* config = AdmobConfig::Instance();
     const std::string adUnitId = config && config->UseTestAds() ? AdmobDefaultAds::RewardedVideo() : m_AdUnitId.Android();
     if (!_rewardBasedVideo) _rewardBasedVideo = platform::AdNetwork::Current().CreateRewardedAd(adUnitId);
-    StartSequence(StartRoutine());
-}
-
-platform::Sequence AdmobRewardedVideo::StartRoutine() {
-    while (!AdmobInitializer::IsInitialized()) co_await platform::NextFrame{};
-    Request();
+    StartSequence(RequestWhenInitialized());
 }
 
 void AdmobRewardedVideo::Request() {
@@ -41,27 +34,16 @@ void AdmobRewardedVideo::Request() {
         platform::Log::Error(c_NotInitialized);
         return;
     }
-    _rewardBasedVideo->LoadAd(platform::AdRequest{});
-    _rewardBasedVideo->OnAdLoaded.Add(this, &AdmobRewardedVideo::HandleOnAdLoaded);
-    _rewardBasedVideo->OnAdFailedToLoad.Add(this, &AdmobRewardedVideo::HandleOnAdFailedToLoad);
-}
-
-platform::Sequence AdmobRewardedVideo::RetryRoutine() {
-    co_await platform::WaitSeconds{m_TimeToTryAgain};
-    Request();
+    Load();
 }
 
 void AdmobRewardedVideo::HandleOnAdLoaded() {
     platform::Log::Info("Rewarded Video Ad Loaded");
-    _rewardBasedVideo->OnAdLoaded.Remove(this, &AdmobRewardedVideo::HandleOnAdLoaded);
-    _rewardBasedVideo->OnAdFailedToLoad.Remove(this, &AdmobRewardedVideo::HandleOnAdFailedToLoad);
 }
 
 void AdmobRewardedVideo::HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) {
     const std::string error = args && args->loadAdError ? args->loadAdError->ToString() : "null";
     platform::Log::Info("Rewarded Video Failed To Load " + error);
-    _rewardBasedVideo->OnAdLoaded.Remove(this, &AdmobRewardedVideo::HandleOnAdLoaded);
-    _rewardBasedVideo->OnAdFailedToLoad.Remove(this, &AdmobRewardedVideo::HandleOnAdFailedToLoad);
     StartSequence(RetryRoutine());
 }
 
@@ -145,8 +127,7 @@ void AdmobRewardedVideo::Unsubscribe() {
 
 void AdmobRewardedVideo::OnDestroy() {
     if (!_rewardBasedVideo) return;
-    _rewardBasedVideo->OnAdLoaded.Remove(this, &AdmobRewardedVideo::HandleOnAdLoaded);
-    _rewardBasedVideo->OnAdFailedToLoad.Remove(this, &AdmobRewardedVideo::HandleOnAdFailedToLoad);
+    StopListeningForLoad();
     Unsubscribe();
 }
 

@@ -2,12 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "cartbrawl/ads/AdmobPlatform.h"
+#include "cartbrawl/ads/AdmobFullScreenUnit.h"
 #include "platform/core/Event.h"
 #include "platform/core/LocalClock.h"
 #include "platform/scene/AuthoredEvent.h"
-#include "platform/scene/Component.h"
-#include "platform/services/FullScreenAd.h"
 
 namespace platform {
 class TypeRegistry;
@@ -21,7 +19,7 @@ using RewardedVideoEvent = platform::AuthoredEvent<>;
 /// Owns one rewarded video of the ad network (one ad object, loaded again after each
 /// show). The reward is granted on the first frame after the close on which the network
 /// has reported it, or within half a second of game time of that frame; later, never.
-class AdmobRewardedVideo : public platform::Behaviour {
+class AdmobRewardedVideo : public AdmobFullScreenUnit {
 public:
     static constexpr const char* c_NotInitialized =
         "Admob is not initialized. Please add AdmobInitializer to scene before calling AdmobRewardedVideo.Request()";
@@ -30,7 +28,6 @@ public:
     static constexpr float c_CloseGraceSeconds = 1.0f;
     static void Register(platform::TypeRegistry& registry);
 
-    const std::string& Alias() const { return m_Alias; }
     /// The ad object exists and has loaded.
     bool IsReady() const;
     void Show();
@@ -43,9 +40,6 @@ public:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
-    std::string m_Alias;
-    AdmobPlatform m_AdUnitId;
-    float m_TimeToTryAgain = 5.0f;
     RewardedVideoEvent m_OnRewarded;
 
     /// Run at each opening, each close, and when a reward is granted (never emptied here).
@@ -53,15 +47,16 @@ public:
     platform::Event<> OnAdClosed;
     platform::Event<> OnAdRewarded;
 
+protected:
+    platform::FullScreenAd* Ad() const override { return _rewardBasedVideo.get(); }
+    void Request() override;
+    void HandleOnAdLoaded() override;
+    void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) override;
+
 private:
-    platform::Sequence StartRoutine();
-    platform::Sequence RetryRoutine();
     platform::Sequence RewardRoutine();
     platform::Sequence LostCloseWatch();
-    void Request();
     void Unsubscribe();
-    void HandleOnAdLoaded();
-    void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args);
     void HandleOnAdOpening();
     void HandleOnAdClosed();
     void HandleUserEarnedReward();

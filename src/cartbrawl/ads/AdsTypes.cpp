@@ -4,6 +4,7 @@
 #include "cartbrawl/ads/AdmobConfig.h"
 #include "cartbrawl/ads/AdmobController.h"
 #include "cartbrawl/ads/AdmobDefaultAds.h"
+#include "cartbrawl/ads/AdmobFullScreenUnit.h"
 #include "cartbrawl/ads/AdmobInitializer.h"
 #include "cartbrawl/ads/AdmobInterstitial.h"
 #include "cartbrawl/ads/AdmobRewardedVideo.h"
@@ -20,6 +21,7 @@ void RegisterAdsTypes(platform::TypeRegistry& registry) {
     AdmobDefaultAds::Register(registry);
     AdmobTestDevices::Register(registry);
     AdmobInitializer::Register(registry);
+    AdmobFullScreenUnit::Register(registry);
     AdmobInterstitial::Register(registry);
     AdmobRewardedVideo::Register(registry);
     AdmobBanner::Register(registry);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cartbrawl/character/CharacterAnimationBehaviour.h"
+#include "cartbrawl/character/CharacterIntro.h"
 #include "cartbrawl/character/CharacterPushBehaviour.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/DropArea.h"
@@ -13,6 +14,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 
@@ -41,6 +43,9 @@ bool Character::IsCarryingAnyProduct() const {
 }
 
 void Character::StartGame() {
+    // The match may start before an intro walk has ended (a countdown cut short): the
+    // character is then put at its place at once, so that it starts the match from there.
+    if (auto* intro = GetComponent<CharacterIntro>()) intro->FinishWalk();
     if (auto* animation = GetComponent<CharacterAnimationBehaviour>()) animation->SetEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "cartbrawl/character/ai/CharacterAIBase.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 

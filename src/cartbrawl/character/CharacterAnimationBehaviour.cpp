@@ -8,6 +8,7 @@
 #include "cartbrawl/product/ProductGrabber.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
 namespace com::zarvo::cartbrawl::character {

@@ -3,6 +3,7 @@
 #include "cartbrawl/data/Buff.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 

@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 

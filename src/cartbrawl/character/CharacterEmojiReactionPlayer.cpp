@@ -4,6 +4,7 @@
 #include "cartbrawl/product/ProductGrabberParameters.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 

@@ -1,6 +1,7 @@
 #include "cartbrawl/character/CharacterPlayerIntro.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 
@@ -12,14 +13,30 @@ void CharacterPlayerIntro::Register(platform::TypeRegistry& registry) {
 
 void CharacterPlayerIntro::Start() {
     ChoosePose();
-    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(false);
+    ShowArrow(false);
+}
+
+void CharacterPlayerIntro::OnEnable() {
+    CharacterIntro::OnEnable();
+    // Switched off while the arrow showed, the arrow's timer went with the object.
+    if (m_arrowShown && !IsIntroRunning()) StartSequence(HideArrowLater());
+}
+
+void CharacterPlayerIntro::ShowArrow(bool shown) {
+    m_arrowShown = shown;
+    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(shown);
 }
 
 platform::Sequence CharacterPlayerIntro::DoIntro() {
-    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(true);
+    ShowArrow(true);
+    // A walk cut short by the match start returns early; the arrow still stays 2 s after it.
     co_await Walk();
+    co_await HideArrowLater();
+}
+
+platform::Sequence CharacterPlayerIntro::HideArrowLater() {
     co_await platform::WaitSeconds{2.0f};
-    if (platform::SceneObject* arrow = m_Arrow.Get()) arrow->SetActive(false);
+    ShowArrow(false);
 }
 
 }  // namespace com::zarvo::cartbrawl::character

@@ -12,12 +12,17 @@ class CharacterPlayerIntro : public CharacterIntro {
 public:
     static void Register(platform::TypeRegistry& registry);
     void Start() override;
+    void OnEnable() override;
 
 protected:
     platform::Sequence DoIntro() override;
 
 private:
+    platform::Sequence HideArrowLater();
+    void ShowArrow(bool shown);
+
     platform::Ref<platform::SceneObject> m_Arrow;
+    bool m_arrowShown = false;
 };
 
 }  // namespace com::zarvo::cartbrawl::character

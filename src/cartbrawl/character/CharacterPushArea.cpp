@@ -5,6 +5,7 @@
 #include "cartbrawl/character/CharacterTeam.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 

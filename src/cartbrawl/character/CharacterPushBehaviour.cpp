@@ -10,6 +10,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::character {
 

@@ -9,6 +9,7 @@
 #include "cartbrawl/ui/CountdownUI.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::core {
 

@@ -83,6 +83,7 @@ void DropArea::ProductFinishedDrop(GrabbableProduct* product) {
 
     if (platform::WorldText* label = m_ValueLabel.Get()) label->SetText("$ " + std::to_string(ProductsValue()));
     if (platform::Animator* animator = m_TagAnimator.Get()) animator->SetTrigger("Bump");
+    OnProductCounted.Invoke(product);
 }
 
 void DropArea::RemoveProduct(GrabbableProduct* product) {

@@ -33,6 +33,8 @@ public:
 
     /// Raised after a product was added to or removed from `DroppedProducts`.
     platform::Event<> OnProductCountUpdated;
+    /// Raised once a product has been counted here (after the piles and the label), with it.
+    platform::Event<GrabbableProduct*> OnProductCounted;
 
     // Authored.
     platform::Ref<platform::SpriteRenderer> m_AreaMark;

@@ -5,6 +5,7 @@
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::product {
 

@@ -12,6 +12,7 @@
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::product {
 

@@ -1,6 +1,7 @@
 #include "cartbrawl/product/ProductTypes.h"
 
 #include "cartbrawl/product/DropArea.h"
+#include "cartbrawl/product/DropAreaFloatingValue.h"
 #include "cartbrawl/product/DropAreaProductPlace.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/GrabbableProductData.h"
@@ -25,6 +26,7 @@ void RegisterProductTypes(platform::TypeRegistry& registry) {
     ProductPileAnimation::Register(registry);
     MoneyPile::Register(registry);
     DropArea::Register(registry);
+    DropAreaFloatingValue::Register(registry);
     DropAreaProductPlace::Register(registry);
     character::TeamScore::Register(registry);
     ProductSpawner::Register(registry);

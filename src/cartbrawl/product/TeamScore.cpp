@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cartbrawl/character/Character.h"
+#include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/core/PlayerData.h"
 #include "cartbrawl/product/DropArea.h"
@@ -19,6 +21,19 @@ void TeamScore::Register(platform::TypeRegistry& registry) {
         .Property("Score", &character::TeamScore::Score)
         .Property("CharacterDropArea", &character::TeamScore::CharacterDropArea)
         .Property("ProductValueOnThisLevel", &character::TeamScore::ProductValueOnThisLevel);
+}
+
+TeamScore* TeamScore::Of(const character::CharacterTeam* team) {
+    if (!team) return nullptr;
+    for (TeamScore* score : All)
+        if (score->CharacterTeam() && score->CharacterTeam()->Type() == team->Type()) return score;
+    return nullptr;
+}
+
+TeamScore* TeamScore::OfPlayerTeam() {
+    for (Character* c : Character::All)
+        if (dynamic_cast<CharacterPlayer*>(c) && c->CharacterTeam()) return Of(c->CharacterTeam());
+    return nullptr;
 }
 
 float TeamScore::ProductValueOnThisLevel() const {

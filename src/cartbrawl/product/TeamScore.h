@@ -36,6 +36,11 @@ public:
 
     /// The enabled team scores, in enabling order.
     static inline std::vector<TeamScore*> All;
+    /// The first enabled score of `team`'s kind (two assets of one kind are one team);
+    /// null for no team or when none is enabled.
+    static TeamScore* Of(const character::CharacterTeam* team);
+    /// The score of the team the player's character runs for; null without one.
+    static TeamScore* OfPlayerTeam();
 
     character::CharacterTeam* CharacterTeam() const { return m_CharacterTeam; }
     float ProductValueOnThisLevel() const;

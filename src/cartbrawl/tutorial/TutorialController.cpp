@@ -7,6 +7,7 @@
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::tutorial {
 

@@ -7,10 +7,10 @@
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
-#include "cartbrawl/ui/ScreenMarker.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -35,11 +35,7 @@ const std::string& TutorialMarkerController::Instruction() const {
 }
 
 void TutorialMarkerController::Start() {
-    if (platform::SceneObject* marker = m_Marker.Get()) {
-        m_rect = marker->GetComponent<platform::RectTransform>();
-        marker->SetActive(false);
-    }
-    m_camera = platform::Camera::Main();
+    m_marker.Bind(m_Marker.Get(), m_MarketPivot.Get());
     if (core::GameController* controller = core::GameController::Instance()) {
         controller->OnGameStart.AddListener(this, &TutorialMarkerController::ShowStep);
         m_listening = true;
@@ -62,7 +58,7 @@ void TutorialMarkerController::ShowStep() {
     m_listening = false;
     if (product::GrabbableProduct* first = m_FirstTarget.Get()) SetTarget(first);
     else SetTarget(NearestProduct());
-    if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(true);
+    m_marker.SetShown(true);
     SetInstruction(c_Grab);
     StartSequence(Flow());
 }
@@ -81,7 +77,7 @@ platform::Sequence TutorialMarkerController::Flow() {
     // The rival comes with the second lesson.
     while (!(m_Opponent && m_Opponent->ActiveInHierarchy())) co_await platform::NextFrame{};
     SetTarget(m_Opponent.Get());
-    if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(true);
+    m_marker.SetShown(true);
     SetInstruction(c_Steal);
     while (!PlayerCarries()) co_await platform::NextFrame{};
     SetTarget(PlayerDropArea());
@@ -91,19 +87,19 @@ platform::Sequence TutorialMarkerController::Flow() {
 }
 
 void TutorialMarkerController::Update() {
-    platform::SceneObject* target = m_target.Get();
-    platform::RectTransform* rect = m_rect.Get();
-    const platform::Camera* camera = m_camera.Get();
+    m_marker.Refresh();
+    const platform::SceneObject* target = m_target.Get();
     const character::Character* player = m_Player.Get();
-    if (!target || !rect || !camera || !player) return;
-    ui::ScreenMarker place = ui::ScreenMarker::Place(*camera, target->GetTransform().Position(),
-                                                     player->GetTransform().Position(), ui::ScreenMarker::SizeOf(*rect));
-    if (place.onScreen) {
+    if (!target || !player) return;
+    std::optional<ui::ScreenMarker::Placement> place =
+        m_marker.PlaceFor(target->GetTransform().Position(), player->GetTransform().Position());
+    if (!place) return;
+    if (place->onScreen) {
         // Above the target, pointing down at it.
-        place.position.y += c_OnScreenLift;
-        place.angle = 270.0f;
+        place->position.y += c_OnScreenLift;
+        place->angle = 270.0f;
     }
-    ui::ScreenMarker::Apply(*rect, m_MarketPivot.Get(), place.position, place.angle);
+    m_marker.Apply(*place);
 }
 
 product::GrabbableProduct* TutorialMarkerController::NearestProduct() const {

@@ -4,9 +4,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
+#include "cartbrawl/ui/ScreenMarker.h"
 
 namespace platform {
-class Camera;
 class RectTransform;
 class TextLabel;
 class Transform;
@@ -36,7 +36,7 @@ public:
 
     /// What the marker points at, or null.
     platform::SceneObject* Target() const { return m_target.Get(); }
-    platform::RectTransform* Marker() const { return m_rect.Get(); }
+    platform::RectTransform* Marker() const { return m_marker.Rect(); }
     const std::string& Instruction() const;
 
     void Start() override;
@@ -63,8 +63,7 @@ private:
 
     platform::Ref<platform::SceneObject> m_target;
     platform::Ref<product::GrabbableProduct> m_targetProduct;
-    platform::Ref<platform::Camera> m_camera;
-    platform::Ref<platform::RectTransform> m_rect;
+    ui::ScreenMarker m_marker;
     bool m_listening = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::tutorial {
 

@@ -2,6 +2,7 @@
 
 #include "cartbrawl/data/Buff.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::ui {
 

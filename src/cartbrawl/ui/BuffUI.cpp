@@ -4,6 +4,7 @@
 
 #include "cartbrawl/data/Buff.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {

@@ -2,6 +2,7 @@
 
 #include "cartbrawl/ui/CountdownUI.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {

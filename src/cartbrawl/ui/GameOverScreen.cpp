@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "cartbrawl/character/CharacterTeam.h"
-#include "cartbrawl/data/UpgradeData.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "cartbrawl/ui/GameOverScoreItem.h"
-#include "cartbrawl/ui/ItemCollectCount.h"
-#include "cartbrawl/ui/PayoutText.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {
 
@@ -25,20 +21,13 @@ void SetActive(const platform::Ref<platform::SceneObject>& object, bool active) 
 
 void GameOverScreen::Register(platform::TypeRegistry& registry) {
     registry.Component<GameOverScreen>("GameOverScreen")
+        .Base<ResultScreen>()
         .Field("m_Scores", &GameOverScreen::m_Scores)
-        .Field("m_PlayerScore", &GameOverScreen::m_PlayerScore)
-        .Field("m_ItensQuantity", &GameOverScreen::m_ItensQuantity)
         .Field("m_WinTitle", &GameOverScreen::m_WinTitle)
         .Field("m_LoseTitle", &GameOverScreen::m_LoseTitle)
         .Field("m_PlayAgainButton", &GameOverScreen::m_PlayAgainButton)
         .Field("m_BonusLevelButton", &GameOverScreen::m_BonusLevelButton)
-        .Field("m_IncomeUpgrade", &GameOverScreen::m_IncomeUpgrade)
-        .Field("m_Confetti", &GameOverScreen::m_Confetti)
-        .Field("m_PayoutLabel", &GameOverScreen::m_PayoutLabel)
-        .Property("HasCounted", &ResultScreen::HasCounted)
-        .Property("Paid", &ResultScreen::Paid)
-        .Property("Win", &ResultScreen::Win)
-        .Property("PlayerScore", &ResultScreen::PlayerScore);
+        .Field("m_Confetti", &GameOverScreen::m_Confetti);
 }
 
 void GameOverScreen::FillRows() {
@@ -89,14 +78,7 @@ void GameOverScreen::ShowResult() {
         if (platform::ParticleEffect* confetti = m_Confetti.Get()) confetti->Object().SetActive(true);
     }
 
-    product::DropArea* area = player ? player->CharacterDropArea() : nullptr;
-    for (const auto& count : m_ItensQuantity)
-        if (ItemCollectCount* c = count.Get()) c->SetQuantity(area);
-
-    const float income = m_IncomeUpgrade ? m_IncomeUpgrade->CurrentLevelValue() : 1.0f;
-    const float payout = income * static_cast<float>(playerScore);
-    if (platform::TextLabel* label = m_PayoutLabel.Get()) label->SetText(PayoutText::Of(payout));
-
+    const float payout = Pay(player);
     SetActive(m_PlayAgainButton, true);
     SetActive(m_BonusLevelButton, false);
     Record(payout, win, playerScore);

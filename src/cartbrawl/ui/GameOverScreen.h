@@ -5,17 +5,12 @@
 
 namespace platform {
 class ParticleEffect;
-class TextLabel;
 class TypeRegistry;
 }  // namespace platform
-namespace com::zarvo::cartbrawl::data {
-class UpgradeData;
-}
 
 namespace com::zarvo::cartbrawl::ui {
 
 class GameOverScoreItem;
-class ItemCollectCount;
 
 /// The result screen of a regular level: ranks the teams, shows win or lose (confetti on a
 /// win), tallies the player team's products, pays the player's team score times the income
@@ -28,16 +23,11 @@ public:
     const std::vector<platform::Ref<GameOverScoreItem>>& Scores() const { return m_Scores; }
 
     std::vector<platform::Ref<GameOverScoreItem>> m_Scores;
-    platform::Ref<character::TeamScore> m_PlayerScore;
-    std::vector<platform::Ref<ItemCollectCount>> m_ItensQuantity;
     platform::Ref<platform::SceneObject> m_WinTitle;
     platform::Ref<platform::SceneObject> m_LoseTitle;
     platform::Ref<platform::SceneObject> m_PlayAgainButton;
     platform::Ref<platform::SceneObject> m_BonusLevelButton;
-    data::UpgradeData* m_IncomeUpgrade = nullptr;
     platform::Ref<platform::ParticleEffect> m_Confetti;
-    /// Shows the money paid ("+ $ 12"); optional.
-    platform::Ref<platform::TextLabel> m_PayoutLabel;
 
 protected:
     void ShowResult() override;

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "cartbrawl/character/Character.h"
-#include "cartbrawl/character/CharacterPlayer.h"
-#include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
@@ -23,20 +20,7 @@ void MatchEndPanel::Register(platform::TypeRegistry& registry) {
         .Property("IsShown", &MatchEndPanel::IsShown);
 }
 
-character::TeamScore* MatchEndPanel::PlayerTeamScore() {
-    const character::CharacterTeam* team = nullptr;
-    for (character::Character* c : character::Character::All)
-        if (dynamic_cast<character::CharacterPlayer*>(c) && c->CharacterTeam()) {
-            team = c->CharacterTeam();
-            break;
-        }
-    if (!team) return nullptr;
-    // Teams are compared by kind, as everywhere else in the game: two assets of one kind
-    // are one team.
-    for (character::TeamScore* score : character::TeamScore::All)
-        if (score->CharacterTeam() && score->CharacterTeam()->Type() == team->Type()) return score;
-    return nullptr;
-}
+character::TeamScore* MatchEndPanel::PlayerTeamScore() { return character::TeamScore::OfPlayerTeam(); }
 
 void MatchEndPanel::Show() {
     int score = 0;

@@ -1,14 +1,17 @@
 #include "cartbrawl/ui/ResultScreen.h"
 
-#include "cartbrawl/character/Character.h"
-#include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/GrabbableProduct.h"
+#include "cartbrawl/data/UpgradeData.h"
 #include "cartbrawl/product/TeamScore.h"
+#include "cartbrawl/ui/ItemCollectCount.h"
 #include "cartbrawl/ui/MatchRecord.h"
+#include "cartbrawl/ui/PayoutText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/ui/TextLabel.h"
 
 namespace com::zarvo::cartbrawl::ui {
 
@@ -21,6 +24,18 @@ std::vector<platform::Ref<product::GrabbableProduct>> DroppingProducts() {
 }
 }  // namespace
 
+void ResultScreen::Register(platform::TypeRegistry& registry) {
+    registry.Component<ResultScreen>("ResultScreen")
+        .Field("m_PlayerScore", &ResultScreen::m_PlayerScore)
+        .Field("m_ItensQuantity", &ResultScreen::m_ItensQuantity)
+        .Field("m_IncomeUpgrade", &ResultScreen::m_IncomeUpgrade)
+        .Field("m_PayoutLabel", &ResultScreen::m_PayoutLabel)
+        .Property("HasCounted", &ResultScreen::HasCounted)
+        .Property("Paid", &ResultScreen::Paid)
+        .Property("Win", &ResultScreen::Win)
+        .Property("PlayerScore", &ResultScreen::PlayerScore);
+}
+
 bool ResultScreen::ProductsInFlight() {
     for (const product::GrabbableProduct* p : product::GrabbableProduct::All)
         if (p->IsDropping()) return true;
@@ -29,15 +44,7 @@ bool ResultScreen::ProductsInFlight() {
 
 character::TeamScore* ResultScreen::FindPlayerScore(character::TeamScore* authored, const char* who) {
     if (authored) return authored;
-    const character::CharacterTeam* team = nullptr;
-    for (character::Character* c : character::Character::All)
-        if (dynamic_cast<character::CharacterPlayer*>(c) && c->CharacterTeam()) {
-            team = c->CharacterTeam();
-            break;
-        }
-    if (team)
-        for (character::TeamScore* score : character::TeamScore::All)
-            if (score->CharacterTeam() && score->CharacterTeam()->Type() == team->Type()) return score;
+    if (character::TeamScore* score = character::TeamScore::OfPlayerTeam()) return score;
     platform::Log::Error(std::string("[") + who + "] " + platform::SceneManager::ActiveSceneName() +
                          ": no score of the player's team; paying 0");
     return nullptr;
@@ -78,6 +85,18 @@ void ResultScreen::Settle() {
         if (const character::CharacterTeam* team = score->CharacterTeam())
             m_finalScores[std::string(character::CharacterTeam::TypeName(team->Type()))] = score->Score();
     ShowResult();
+}
+
+float ResultScreen::Pay(const character::TeamScore* player) {
+    product::DropArea* area = player ? player->CharacterDropArea() : nullptr;
+    for (const auto& count : m_ItensQuantity)
+        if (ItemCollectCount* c = count.Get()) c->SetQuantity(area);
+
+    const int playerScore = player ? player->Score() : 0;
+    const float income = m_IncomeUpgrade ? m_IncomeUpgrade->CurrentLevelValue() : 1.0f;
+    const float payout = income * static_cast<float>(playerScore);
+    if (platform::TextLabel* label = m_PayoutLabel.Get()) label->SetText(PayoutText::Of(payout));
+    return payout;
 }
 
 void ResultScreen::Record(float payout, bool win, int playerScore) {

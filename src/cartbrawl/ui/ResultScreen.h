@@ -8,8 +8,15 @@
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
 
+namespace platform {
+class TextLabel;
+class TypeRegistry;
+}  // namespace platform
 namespace com::zarvo::cartbrawl::character {
 class TeamScore;
+}
+namespace com::zarvo::cartbrawl::data {
+class UpgradeData;
 }
 namespace com::zarvo::cartbrawl::product {
 class GrabbableProduct;
@@ -17,11 +24,16 @@ class GrabbableProduct;
 
 namespace com::zarvo::cartbrawl::ui {
 
+class ItemCollectCount;
+
 /// What the two result screens share: they show, pay and count once per enabling, and only
 /// once the score is final. Products thrown into a drop area at the end still land and
 /// count up to a second later, so the screen waits for those in flight when it opens.
+/// Both pay the player's team score times the income upgrade and tally its products.
 class ResultScreen : public platform::Behaviour {
 public:
+    static void Register(platform::TypeRegistry& registry);
+
     /// The longest a product thrown into a drop area takes to be counted.
     static constexpr float c_SettleSeconds = 1.0f;
 
@@ -47,9 +59,18 @@ public:
 
     void OnEnable() override;
 
+    platform::Ref<character::TeamScore> m_PlayerScore;
+    std::vector<platform::Ref<ItemCollectCount>> m_ItensQuantity;
+    data::UpgradeData* m_IncomeUpgrade = nullptr;
+    /// Shows the money paid ("+ $ 12"); optional.
+    platform::Ref<platform::TextLabel> m_PayoutLabel;
+
 protected:
     /// Shows the result and pays: called once per enabling, with the score final.
     virtual void ShowResult() = 0;
+    /// Tallies the products `player`'s team delivered and shows its pay, which it returns:
+    /// the score times the income upgrade (1 without one); 0 without a score.
+    float Pay(const character::TeamScore* player);
     /// Saves the match (pay, analytics, count) and remembers what was paid.
     void Record(float payout, bool win, int playerScore);
 

@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "cartbrawl/character/Character.h"
-#include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterTeam.h"
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/TeamScore.h"
 #include "cartbrawl/ui/CountdownUI.h"
-#include "cartbrawl/ui/ScreenMarker.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 
 namespace com::zarvo::cartbrawl::ui {
 
@@ -33,12 +31,7 @@ void RivalPlayerMarker::Register(platform::TypeRegistry& registry) {
         .Property("RivalDropArea", &RivalPlayerMarker::RivalDropArea);
 }
 
-character::Character* RivalPlayerMarker::Player() const {
-    if (character::Character* player = m_Player.Get()) return player;
-    for (character::Character* c : character::Character::All)
-        if (dynamic_cast<character::CharacterPlayer*>(c)) return c;
-    return nullptr;
-}
+character::Character* RivalPlayerMarker::Player() const { return ScreenMarker::PlayerOr(m_Player.Get()); }
 
 character::TeamScore* RivalPlayerMarker::PlayerScore() const {
     if (character::TeamScore* score = m_PlayerScore.Get()) return score;
@@ -52,11 +45,7 @@ character::TeamScore* RivalPlayerMarker::PlayerScore() const {
 }
 
 void RivalPlayerMarker::Start() {
-    if (platform::SceneObject* marker = m_Marker.Get()) {
-        m_rect = marker->GetComponent<platform::RectTransform>();
-        marker->SetActive(false);
-    }
-    m_camera = platform::Camera::Main();
+    m_marker.Bind(m_Marker.Get(), m_MarketPivot.Get());
     m_canShow = false;
     if (CountdownUI* countdown = m_GameCountdown.Get()) {
         countdown->OnUpdate.Add(this, &RivalPlayerMarker::ShowCheck);
@@ -82,7 +71,7 @@ void RivalPlayerMarker::Update() {
     if (ranking.size() < 2) {
         // No rival team to point at.
         m_rivalDropArea = nullptr;
-        if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(false);
+        m_marker.SetShown(false);
         return;
     }
     std::stable_sort(ranking.begin(), ranking.end(),
@@ -97,14 +86,9 @@ void RivalPlayerMarker::Update() {
     if (platform::SceneObject* crown = m_SilverCrown.Get()) crown->SetActive(playerFirst);
 
     const product::DropArea* area = m_rivalDropArea.Get();
-    platform::RectTransform* rect = m_rect.Get();
-    const platform::Camera* camera = m_camera.Get();
     const character::Character* player = Player();
-    if (!area || !rect || !camera || !player) return;
-    const ScreenMarker place = ScreenMarker::Place(*camera, area->GetTransform().Position(),
-                                                   player->GetTransform().Position(), ScreenMarker::SizeOf(*rect));
-    ScreenMarker::Apply(*rect, m_MarketPivot.Get(), place.position, place.angle);
-    if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(!place.onScreen);
+    if (area && player) m_marker.PointAt(area->GetTransform().Position(), player->GetTransform().Position());
+    m_marker.Refresh();
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
+#include "cartbrawl/ui/ScreenMarker.h"
 
 namespace platform {
 class Camera;
@@ -24,12 +25,13 @@ class CountdownUI;
 /// strongest rival team, tinted with its colour, with a golden crown when that team leads
 /// and a silver one when the player does; hidden while that drop area is on screen. Without
 /// an authored player or player score it takes the player's character and its team's score;
-/// with fewer than two teams there is no rival and it stays hidden.
+/// with fewer than two teams there is no rival and it stays hidden. Hidden as well once the
+/// match has stopped at its end.
 class RivalPlayerMarker : public platform::Behaviour {
 public:
     static void Register(platform::TypeRegistry& registry);
 
-    platform::RectTransform* Marker() const { return m_rect.Get(); }
+    platform::RectTransform* Marker() const { return m_marker.Rect(); }
     product::DropArea* RivalDropArea() const { return m_rivalDropArea.Get(); }
     bool CanShow() const { return m_canShow; }
 
@@ -52,8 +54,7 @@ private:
     platform::Ref<CountdownUI> m_GameCountdown;
     int m_SecondToAppear = 30;
 
-    platform::Ref<platform::RectTransform> m_rect;
-    platform::Ref<platform::Camera> m_camera;
+    ScreenMarker m_marker;
     platform::Ref<product::DropArea> m_rivalDropArea;
     bool m_canShow = false;
     bool m_listening = false;

@@ -5,6 +5,7 @@
 #include "cartbrawl/ui/TeamScoreItem.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace com::zarvo::cartbrawl::ui {

@@ -1,16 +1,12 @@
 #include "cartbrawl/ui/SpecialProductMarker.h"
 
 #include "cartbrawl/character/Character.h"
-#include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/GrabbableProductData.h"
 #include "cartbrawl/product/ProductGrabber.h"
 #include "cartbrawl/product/ProductSpawner.h"
-#include "cartbrawl/ui/ScreenMarker.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/World.h"
-#include "platform/ui/RectTransform.h"
 
 namespace com::zarvo::cartbrawl::ui {
 
@@ -30,19 +26,10 @@ std::vector<product::GrabbableProduct*> SpecialProductMarker::ProductsToTrack() 
     return out;
 }
 
-character::Character* SpecialProductMarker::Player() const {
-    if (character::Character* player = m_Player.Get()) return player;
-    for (character::Character* c : character::Character::All)
-        if (dynamic_cast<character::CharacterPlayer*>(c)) return c;
-    return nullptr;
-}
+character::Character* SpecialProductMarker::Player() const { return ScreenMarker::PlayerOr(m_Player.Get()); }
 
 void SpecialProductMarker::Start() {
-    if (platform::SceneObject* marker = m_Marker.Get()) {
-        m_rect = marker->GetComponent<platform::RectTransform>();
-        marker->SetActive(false);
-    }
-    m_camera = platform::Camera::Main();
+    m_marker.Bind(m_Marker.Get(), m_MarketPivot.Get());
     m_productsToTrack.clear();
     if (product::ProductSpawner* spawner = m_SpecialProductSpawner.Get()) {
         m_spawners.push_back(spawner);
@@ -84,7 +71,7 @@ void SpecialProductMarker::TrackProduct() {
         m_productTracking = m_productsToTrack.front();
         Watch(m_productTracking.Get(), true);
     }
-    if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(!m_productsToTrack.empty());
+    m_marker.SetShown(!m_productsToTrack.empty());
 }
 
 void SpecialProductMarker::ResolveRequest(product::GrabbableProduct*) { StartSequence(Resolve()); }
@@ -108,14 +95,9 @@ void SpecialProductMarker::Remove() {
 
 void SpecialProductMarker::Update() {
     const product::GrabbableProduct* product = m_productTracking.Get();
-    platform::RectTransform* rect = m_rect.Get();
-    const platform::Camera* camera = m_camera.Get();
     const character::Character* player = Player();
-    if (!product || !rect || !camera || !player) return;
-    const ScreenMarker place = ScreenMarker::Place(*camera, product->GetTransform().Position(),
-                                                   player->GetTransform().Position(), ScreenMarker::SizeOf(*rect));
-    ScreenMarker::Apply(*rect, m_MarketPivot.Get(), place.position, place.angle);
-    if (platform::SceneObject* marker = m_Marker.Get()) marker->SetActive(!place.onScreen);
+    if (product && player) m_marker.PointAt(product->GetTransform().Position(), player->GetTransform().Position());
+    m_marker.Refresh();
 }
 
 }  // namespace com::zarvo::cartbrawl::ui

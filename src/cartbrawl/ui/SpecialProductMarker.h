@@ -5,9 +5,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/scene/Component.h"
+#include "cartbrawl/ui/ScreenMarker.h"
 
 namespace platform {
-class Camera;
 class RectTransform;
 class TypeRegistry;
 }  // namespace platform
@@ -25,11 +25,12 @@ namespace com::zarvo::cartbrawl::ui {
 /// first, until the player holds it or it has been delivered; hidden while it is on screen.
 /// Without an authored spawner it listens to every spawner of the scene and takes the special
 /// products among what they bring; without an authored player it takes the player's character.
+/// Hidden once the match has stopped at its end.
 class SpecialProductMarker : public platform::Behaviour {
 public:
     static void Register(platform::TypeRegistry& registry);
 
-    platform::RectTransform* Marker() const { return m_rect.Get(); }
+    platform::RectTransform* Marker() const { return m_marker.Rect(); }
     product::GrabbableProduct* ProductTracking() const { return m_productTracking.Get(); }
     /// Spawned products not yet resolved, oldest first.
     std::vector<product::GrabbableProduct*> ProductsToTrack() const;
@@ -52,8 +53,7 @@ private:
     platform::Ref<platform::SceneObject> m_MarketPivot;
     platform::Ref<character::Character> m_Player;
 
-    platform::Ref<platform::RectTransform> m_rect;
-    platform::Ref<platform::Camera> m_camera;
+    ScreenMarker m_marker;
     std::deque<platform::Ref<product::GrabbableProduct>> m_productsToTrack;
     platform::Ref<product::GrabbableProduct> m_productTracking;
     std::vector<platform::Ref<product::ProductSpawner>> m_spawners;

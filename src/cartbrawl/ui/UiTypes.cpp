@@ -15,6 +15,7 @@
 #include "cartbrawl/ui/MatchEndPanel.h"
 #include "cartbrawl/ui/MenuScreen.h"
 #include "cartbrawl/ui/ProgressNotice.h"
+#include "cartbrawl/ui/ResultScreen.h"
 #include "cartbrawl/ui/RivalPlayerMarker.h"
 #include "cartbrawl/ui/ScoreCounter.h"
 #include "cartbrawl/ui/SpecialProductMarker.h"
@@ -38,6 +39,7 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
     EndGameScreen::Register(registry);
     GameOverScoreItem::Register(registry);
     ItemCollectCount::Register(registry);
+    ResultScreen::Register(registry);
     GameOverScreen::Register(registry);
     GameOverBonusScreen::Register(registry);
     ::LevelSelector::Register(registry);

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::utils {
 

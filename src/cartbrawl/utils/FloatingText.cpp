@@ -26,10 +26,12 @@ void FloatingText::Awake() {
 }
 
 std::string FloatingText::Format(float value) {
-    // Whole values read as money ("$25"); others in the shortest form that reads back ("$2.5").
+    // Whole values read as money ("$25"); others with up to seven significant digits, the
+    // precision a float carries, so that a value times a level multiplier such as 1.3 x 22
+    // reads "$28.6" rather than its binary neighbour "$28.599998".
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
         return fmt::format("${:.0f}", static_cast<double>(value));
-    return fmt::format("${}", value);
+    return fmt::format("${:.7g}", value);
 }
 
 void FloatingText::Show(const glm::vec3& position, float value) {

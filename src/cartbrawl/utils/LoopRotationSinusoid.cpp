@@ -4,6 +4,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 void LoopRotationSinusoid::Register(platform::TypeRegistry& registry) {
     registry.Component<LoopRotationSinusoid>("LoopRotationSinusoid")

@@ -4,6 +4,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace com::zarvo::cartbrawl::utils {
 

@@ -5,6 +5,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/SceneObject.h"
 
 void SetShaderProperty::Register(platform::TypeRegistry& registry) {
     registry.Component<SetShaderProperty>("SetShaderProperty")

@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 

@@ -9,6 +9,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/AuthoredEvent.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
@@ -119,6 +121,27 @@ void Decode(glm::quat& out, const Json& v, LoadContext& ctx) { out = EulerDegree
 
 void Decode(Template*& out, const Json& v, LoadContext& ctx) {
     out = v.is_null() ? nullptr : &ctx.LoadTemplate(v);
+}
+
+void DecodeObjectReference(Ref<SceneObject>& out, const Json& v, LoadContext& ctx) {
+    out = nullptr;
+    if (v.is_null()) return;
+    ctx.DeferReference(v, [&out](SceneObject& o, const TypeInfo*) {
+        out = &o;
+        return std::string();
+    });
+}
+
+void DecodeComponentReference(const Json& v, LoadContext& ctx, void* slot, bool (*assign)(void* slot, Component& c)) {
+    if (v.is_null()) return;
+    ctx.DeferReference(v, [slot, assign](SceneObject& o, const TypeInfo* named) -> std::string {
+        for (const auto& c : o.Components()) {
+            if (named && !named->isInstance(*c)) continue;
+            if (assign(slot, *c)) return {};
+        }
+        return named ? "the named component does not fit this field"
+                     : "object \"" + o.Name() + "\" has no component of this field's type";
+    });
 }
 
 void DecodeListeners(std::vector<AuthoredCall>& out, const Json& v, LoadContext& ctx) {

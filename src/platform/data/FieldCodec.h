@@ -10,19 +10,19 @@
 #include <utility>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>
 
-#include "platform/scene/AuthoredEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/LoadContext.h"
-#include "platform/data/TypeInfo.h"
-#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
 class Template;
+class Component;
+struct AuthoredCall;
+template <class... A>
+class AuthoredEvent;
 
 // --- access to a JSON value without including the library -----------------------------
 bool JsonIsNull(const Json& v);
@@ -85,26 +85,22 @@ void Decode(std::vector<V>& out, const Json& v, LoadContext& ctx) {
 }
 
 // --- references -------------------------------------------------------------------------
+/// `{"ref": id}`: the scene object, once every object of the load exists (null for null).
+void DecodeObjectReference(Ref<SceneObject>& out, const Json& v, LoadContext& ctx);
+/// `{"ref": id}` or `{"ref": id, "component": T}`: the first component of the object that
+/// `assign` accepts (it stores the component into `slot` when it fits the field).
+void DecodeComponentReference(const Json& v, LoadContext& ctx, void* slot, bool (*assign)(void* slot, Component& c));
+
 template <class T>
 void Decode(Ref<T>& out, const Json& v, LoadContext& ctx) {
-    out = nullptr;
-    if (JsonIsNull(v)) return;
     if constexpr (std::is_same_v<T, SceneObject>) {
-        ctx.DeferReference(v, [&out](SceneObject& o, const TypeInfo*) {
-            out = &o;
-            return std::string();
-        });
+        DecodeObjectReference(out, v, ctx);
     } else {
-        ctx.DeferReference(v, [&out](SceneObject& o, const TypeInfo* named) -> std::string {
-            for (const auto& c : o.Components()) {
-                if (named && !named->isInstance(*c)) continue;
-                if (T* t = dynamic_cast<T*>(c.get())) {
-                    out = t;
-                    return {};
-                }
-            }
-            return named ? "the named component does not fit this field"
-                         : "object \"" + o.Name() + "\" has no component of this field's type";
+        out = nullptr;
+        DecodeComponentReference(v, ctx, &out, [](void* slot, Component& c) {
+            T* t = dynamic_cast<T*>(&c);
+            if (t) *static_cast<Ref<T>*>(slot) = t;
+            return t != nullptr;
         });
     }
 }

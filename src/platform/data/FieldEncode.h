@@ -8,8 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Ref.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include <glm/fwd.hpp>
 
 #include "platform/data/LoadContext.h"
 

@@ -2,6 +2,7 @@
 #include <any>
 #include <cassert>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -14,11 +15,16 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/data/FieldEncode.h"
 #include "platform/data/FieldLimit.h"
-#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
+class SceneObject;
+
 namespace detail {
+/// Puts a component built by the registry on `object`; out of line so that registering a
+/// type needs no more than declarations of scene objects.
+platform::Component& AddNewComponent(SceneObject& object, std::unique_ptr<platform::Component> component);
+
 /// The value type a setter takes: its last parameter, decayed (member functions, free
 /// functions and lambdas alike).
 template <class F>
@@ -237,7 +243,9 @@ TypeRegistry::Builder<T> TypeRegistry::Component(std::string name) {
     static_assert(std::is_base_of_v<platform::Component, T>);
     TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Component);
     if constexpr (!std::is_abstract_v<T>)
-        info.addComponent = [](SceneObject& o) -> platform::Component& { return o.AddComponent<T>(); };
+        info.addComponent = [](SceneObject& o) -> platform::Component& {
+            return detail::AddNewComponent(o, std::make_unique<T>());
+        };
     info.isInstance = [](const Tracked& t) { return dynamic_cast<const T*>(&t) != nullptr; };
     return Builder<T>(*this, info);
 }

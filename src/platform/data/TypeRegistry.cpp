@@ -4,8 +4,13 @@
 #include <fmt/format.h>
 
 #include "platform/core/DataError.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+Component& detail::AddNewComponent(SceneObject& object, std::unique_ptr<Component> component) {
+    return object.Attach(std::move(component));
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (const TypeInfo* t = this; t; t = t->base)

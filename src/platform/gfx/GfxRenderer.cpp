@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <cstddef>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,20 +26,20 @@ namespace {
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_model;
-uniform mat4 u_normalMatrix;
+layout(location = 2) in mat4 i_model;
+layout(location = 6) in mat3 i_normalMatrix;
+layout(location = 9) in vec4 i_color;
 uniform mat4 u_viewProjection;
-uniform vec4 u_color;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 out vec4 v_color;
 void main() {
-    vec3 n = normalize(mat3(u_normalMatrix) * a_normal);
+    vec3 n = normalize(i_normalMatrix * a_normal);
     float diffuse = max(dot(n, -u_lightDirection), 0.0);
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
-    v_color = vec4(u_color.rgb * (ambient + u_lightColor * diffuse), u_color.a);
-    gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+    v_color = vec4(i_color.rgb * (ambient + u_lightColor * diffuse), i_color.a);
+    gl_Position = u_viewProjection * (i_model * vec4(a_position, 1.0));
 }
 )";
 
@@ -90,6 +92,53 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+// What differs between two copies of one shape: read per instance, so every copy of a
+// shape in a pass is one draw.
+struct MeshInstance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+};
+static_assert(sizeof(MeshInstance) == 29 * sizeof(float), "instance attributes are read tightly packed");
+constexpr GLuint kInstanceLocation = 2;  // model: 2-5, normal matrix: 6-8, colour: 9
+
+// Radius of the ball around a shape's centre that holds all of it.
+float BoundingRadius(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Box: return 0.8661f;
+    case PrimitiveShape::Sphere: return 0.5f;
+    case PrimitiveShape::Capsule:
+    case PrimitiveShape::Cylinder: return 1.1181f;
+    case PrimitiveShape::Cone:
+    case PrimitiveShape::Quad: return 0.7072f;
+    case PrimitiveShape::Plane: return 7.0711f;
+    case PrimitiveShape::Count: break;
+    }
+    return 1.0f;
+}
+
+// The six planes of the view's frustum (inside: dot(plane, point) + w >= 0), normalised.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        const glm::mat4 t = glm::transpose(vp);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = t[3] + t[i];
+            planes[2 * i + 1] = t[3] - t[i];
+        }
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    // Whether a ball may show: false only when it lies wholly outside one plane.
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// Shapes that enclose their inside: only their faces turned to the camera can show.
+bool Closed(PrimitiveShape shape) { return shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad; }
+
 GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool smooth, bool mipmaps = false) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
@@ -124,11 +173,13 @@ constexpr int kSpriteSize = 128;
 
 struct GfxRenderer::Impl {
     ShaderProgram lit, flat;
-    int litModel = -1, litNormal = -1, litViewProjection = -1, litColor = -1, litLight = -1, litLightColor = -1, litAmbient = -1;
+    int litViewProjection = -1, litLight = -1, litLightColor = -1, litAmbient = -1;
     int flatViewProjection = -1, flatMode = -1, flatTexture = -1;
     GpuMesh meshes[static_cast<int>(PrimitiveShape::Count)];
     GLuint flatVao = 0, flatVbo = 0;
     std::size_t flatCapacity = 0;
+    GLuint instanceVbo = 0;
+    std::size_t instanceCapacity = 0;
     GLuint white = 0, disc = 0, blob = 0, font = 0;
     std::map<std::string, GLuint> sprites;
     FontAtlas atlas;
@@ -165,6 +216,7 @@ struct GfxRenderer::Impl {
         }
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         for (GLuint t : {white, disc, blob, font})
             if (t) glDeleteTextures(1, &t);
         for (auto& [name, t] : sprites) glDeleteTextures(1, &t);
@@ -233,6 +285,15 @@ struct GfxRenderer::Impl {
         int index;
     };
     std::vector<Order> order;
+    // Instances of one shape drawn by one call, and whether the model mirrors them.
+    struct Run {
+        PrimitiveShape shape;
+        bool mirrored;
+        int first, count;
+    };
+    std::vector<Run> runs;
+    std::vector<MeshInstance> instances;
+    std::vector<int> runOf;
 
     /// Which meshes a pass draws, and how.
     enum class Pass {
@@ -243,42 +304,112 @@ struct GfxRenderer::Impl {
     };
 
     void DrawMeshes(const DrawList& list, Pass pass) {
-        lit.Use();
         const glm::mat4 vp = list.view.projection * list.view.view;
-        glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3fv(litLight, 1, glm::value_ptr(glm::normalize(list.view.lightDirection)));
-        glUniform3fv(litLightColor, 1, glm::value_ptr(list.view.lightColor));
-        glUniform3fv(litAmbient, 1, glm::value_ptr(list.view.ambient));
         // Opaque meshes go nearest first, so the depth test throws away the hidden pixels
-        // of what comes later before they are shaded; by shape within the same distance
-        // band, so runs of one shape keep their vertex array bound.
+        // of what comes later before they are shaded.
+        // Meshes wholly outside the view are left out before the driver transforms them.
+        const Frustum frustum(vp);
         order.clear();
         for (std::size_t i = 0; i < list.meshes.size(); ++i) {
             const DrawList::Mesh& m = list.meshes[i];
             if ((m.color.a < 0.999f) != (pass == Pass::Transparent) || m.color.a <= 0.0f) continue;
             const bool silhouetted = m.occluded.a > 0.0f;
             if ((pass == Pass::Opaque && silhouetted) || (pass >= Pass::Silhouette && !silhouetted)) continue;
+            const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])), glm::length(glm::vec3(m.model[2]))});
+            if (!frustum.Sees(glm::vec3(m.model[3]), BoundingRadius(m.shape) * scale)) continue;
             const glm::vec4 eye = list.view.view * m.model[3];
             order.push_back({-eye.z, static_cast<int>(i)});
         }
+        if (order.empty()) return;
         if (pass != Pass::Transparent)
             std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) { return a.depth < b.depth; });
-        int bound = -1;
-        for (const Order& o : order) {
-            const DrawList::Mesh& m = list.meshes[static_cast<std::size_t>(o.index)];
-            const GpuMesh& g = meshes[static_cast<int>(m.shape)];
-            if (static_cast<int>(m.shape) != bound) {
-                glBindVertexArray(g.vao);
-                bound = static_cast<int>(m.shape);
+
+        // Opaque passes gather every copy of a shape into one draw, the shapes in the order
+        // of their nearest copy and the copies nearest first. Blended passes keep their
+        // order exactly: a draw per run of one shape.
+        const bool blended = pass == Pass::Transparent || pass == Pass::Silhouette;
+        const bool cull = pass != Pass::Transparent;
+        runs.clear();
+        runOf.assign(order.size(), 0);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const DrawList::Mesh& m = list.meshes[static_cast<std::size_t>(order[k].index)];
+            const bool mirrored = glm::determinant(glm::mat3(m.model)) < 0.0f;
+            int run = -1;
+            if (blended) {
+                if (!runs.empty() && runs.back().shape == m.shape && runs.back().mirrored == mirrored) run = static_cast<int>(runs.size()) - 1;
+            } else {
+                for (std::size_t r = 0; r < runs.size(); ++r)
+                    if (runs[r].shape == m.shape && runs[r].mirrored == mirrored) run = static_cast<int>(r);
             }
-            const glm::mat4 normal = glm::transpose(glm::inverse(m.model));
-            glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(m.model));
-            glUniformMatrix4fv(litNormal, 1, GL_FALSE, glm::value_ptr(normal));
-            const glm::vec4 color = pass == Pass::Silhouette ? glm::vec4(glm::vec3(m.occluded), std::min(m.occluded.a, 1.0f)) : m.color;
-            glUniform4fv(litColor, 1, glm::value_ptr(color));
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
+            if (run < 0) {
+                runs.push_back({m.shape, mirrored, 0, 0});
+                run = static_cast<int>(runs.size()) - 1;
+            }
+            ++runs[static_cast<std::size_t>(run)].count;
+            runOf[k] = run;
+        }
+        int first = 0;
+        for (Run& r : runs) {
+            r.first = first;
+            first += r.count;
+            r.count = 0;
+        }
+        instances.resize(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const DrawList::Mesh& m = list.meshes[static_cast<std::size_t>(order[k].index)];
+            Run& r = runs[static_cast<std::size_t>(runOf[k])];
+            MeshInstance& inst = instances[static_cast<std::size_t>(r.first + r.count++)];
+            inst.model = m.model;
+            inst.normal = glm::inverseTranspose(glm::mat3(m.model));
+            if (pass == Pass::Silhouette) {
+                // Only the faces turned to the camera are drawn: blended once where its
+                // near and far sides used to be blended each, at the strength of the two.
+                const float a = std::clamp(m.occluded.a, 0.0f, 1.0f);
+                inst.color = glm::vec4(glm::vec3(m.occluded), Closed(m.shape) ? 1.0f - (1.0f - a) * (1.0f - a) : a);
+            } else {
+                inst.color = m.color;
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+        if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        // A fresh store each pass: the driver need not wait for the draws that read the last one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+        lit.Use();
+        glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(litLight, 1, glm::value_ptr(glm::normalize(list.view.lightDirection)));
+        glUniform3fv(litLightColor, 1, glm::value_ptr(list.view.lightColor));
+        glUniform3fv(litAmbient, 1, glm::value_ptr(list.view.ambient));
+        // Which winding faces the camera: the view and projection may mirror the world
+        // (ours is left-handed), and so may a model with a negative scale.
+        const bool viewMirrors = glm::determinant(vp) > 0.0f;
+        for (const Run& r : runs) {
+            const GpuMesh& g = meshes[static_cast<int>(r.shape)];
+            // A closed shape's faces turned away lie behind its faces turned to the camera:
+            // leaving them out halves what is rasterised. See-through meshes show their far
+            // side, and the plane and the quad are seen from both sides, so those keep theirs.
+            if (cull && Closed(r.shape)) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(viewMirrors != r.mirrored ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            glBindVertexArray(g.vao);
+            const std::size_t base = static_cast<std::size_t>(r.first) * sizeof(MeshInstance);
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(kInstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(kInstanceLocation + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      reinterpret_cast<void*>(base + offsetof(MeshInstance, normal) + c * sizeof(glm::vec3)));
+            glVertexAttribPointer(kInstanceLocation + 7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr, r.count);
             ++drawCalls;
         }
+        glDisable(GL_CULL_FACE);
     }
 
     void DrawLabel(const DrawList::Label& l, const glm::vec3& cameraRight, const glm::vec3& cameraUp) {
@@ -385,10 +516,7 @@ void GfxRenderer::SetSpriteRaster(SpriteRaster raster) {
 bool GfxRenderer::Init(std::string& error) {
     Impl& m = *m_impl;
     if (!m.lit.Build(kLitVertex, kLitFragment, error) || !m.flat.Build(kFlatVertex, kFlatFragment, error)) return false;
-    m.litModel = m.lit.Uniform("u_model");
-    m.litNormal = m.lit.Uniform("u_normalMatrix");
     m.litViewProjection = m.lit.Uniform("u_viewProjection");
-    m.litColor = m.lit.Uniform("u_color");
     m.litLight = m.lit.Uniform("u_lightDirection");
     m.litLightColor = m.lit.Uniform("u_lightColor");
     m.litAmbient = m.lit.Uniform("u_ambient");
@@ -396,6 +524,7 @@ bool GfxRenderer::Init(std::string& error) {
     m.flatMode = m.flat.Uniform("u_mode");
     m.flatTexture = m.flat.Uniform("u_texture");
 
+    glGenBuffers(1, &m.instanceVbo);
     for (int s = 0; s < static_cast<int>(PrimitiveShape::Count); ++s) {
         const PrimitiveGeometry mesh = PrimitiveGeometry::Build(static_cast<PrimitiveShape>(s));
         GpuMesh& g = m.meshes[s];
@@ -411,6 +540,12 @@ bool GfxRenderer::Init(std::string& error) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveGeometry::Vertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveGeometry::Vertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
+        // The instance attributes read the shared instance buffer; each draw points them at its copies.
+        glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+        for (GLuint a = kInstanceLocation; a < kInstanceLocation + 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         g.count = static_cast<GLsizei>(mesh.indices.size());
     }
     glGenVertexArrays(1, &m.flatVao);
@@ -445,8 +580,7 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Our world is left-handed (x right when looking along +z), so the winding a camera
-    // sees depends on its matrices; every mesh is closed, so culling is left off.
+    // Culling is set per draw of meshes; flat triangles are drawn from both sides.
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/ContentDir.h"
 #include "platform/gfx/GfxRenderer.h"
+#include "platform/gfx/RenderSettings.h"
 #include "platform/gfx/SceneCollector.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/render/Screen.h"
@@ -39,6 +40,12 @@ GfxSystem* GfxSystem::Install(Engine& engine, GfxWindow& window, std::string& er
     } else {
         Log::Warning("no render/CharacterFigure.json in the content: characters are drawn without figures");
     }
+    // Smooth edges where the driver offers multisampling, as much as the content asks for.
+    const std::filesystem::path renderSettings = ContentDir() / "render" / "RenderSettings.json";
+    RenderSettings settings;
+    if (!ContentDir().empty() && std::filesystem::exists(renderSettings, ec) && !RenderSettings::Load(renderSettings, settings, error))
+        return nullptr;
+    window.SetMultisampling(settings.SamplesFor(window.RendererName()));
     Screen::SetSize(window.Width(), window.Height());
     return static_cast<GfxSystem*>(&engine.AddSystem(std::move(system)));
 }
@@ -62,6 +69,7 @@ void GfxSystem::Render() {
     m_window.BeginFrame();
     m_collector->Collect(m_engine.GetWorld(), Time::deltaTime(), *m_list);
     m_renderer->Render(*m_list, m_window.Width(), m_window.Height());
+    m_window.EndFrame();
 }
 
 void ForwardPointerEvents(const std::vector<PointerEvent>& events, ScriptedPointer& pointer) {

@@ -16,6 +16,7 @@ struct GfxWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     FrameTarget target;
+    int samples = 0;
     bool vsync = false;
     bool minimised = false;
     bool mouseHeld = false;
@@ -192,6 +193,19 @@ int GfxWindow::Height() const { return m_impl->Drawable().y; }
 bool GfxWindow::Minimised() const { return m_impl->minimised; }
 bool GfxWindow::VsyncActive() const { return m_impl->vsync; }
 
+std::string GfxWindow::RendererName() const {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r ? r : "";
+}
+
+void GfxWindow::SetMultisampling(int samples) {
+    m_impl->samples = samples > 1 ? samples : 0;
+    const glm::ivec2 d = m_impl->Drawable();
+    if (!m_impl->target.Ensure(d.x, d.y, m_impl->samples)) Log::Error("window: cannot make the offscreen frame");
+}
+
+int GfxWindow::Multisampling() const { return m_impl->target.Samples(); }
+
 std::string GfxWindow::GlVersion() const {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -200,11 +214,14 @@ std::string GfxWindow::GlVersion() const {
 
 void GfxWindow::BeginFrame() {
     const glm::ivec2 d = m_impl->Drawable();
-    if (!m_impl->target.Ensure(d.x, d.y)) Log::Error("window: cannot resize the offscreen frame");
+    if (!m_impl->target.Ensure(d.x, d.y, m_impl->samples)) Log::Error("window: cannot resize the offscreen frame");
     m_impl->target.Bind();
 }
 
+void GfxWindow::EndFrame() { m_impl->target.Resolve(); }
+
 std::vector<unsigned char> GfxWindow::ReadPixels() const {
+    m_impl->target.Resolve();
     const FrameTarget& t = m_impl->target;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(t.Width()) * t.Height() * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.Framebuffer());
@@ -217,6 +234,7 @@ std::vector<unsigned char> GfxWindow::ReadPixels() const {
 void GfxWindow::Finish() { glFinish(); }
 
 void GfxWindow::Present() {
+    m_impl->target.Resolve();
     const FrameTarget& t = m_impl->target;
     const glm::ivec2 d = m_impl->Drawable();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.Framebuffer());

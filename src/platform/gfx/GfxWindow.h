@@ -53,9 +53,19 @@ public:
     bool VsyncActive() const;
     /// The GL version string of the context (for logs).
     std::string GlVersion() const;
+    /// The GL renderer's name (GL_RENDERER), e.g. to tell a software renderer.
+    std::string RendererName() const;
+
+    /// Samples per pixel to draw with from the next frame on (0 or 1: none). Capped at what
+    /// the driver offers; a count it refuses draws without multisampling.
+    void SetMultisampling(int samples);
+    /// Samples per pixel the frame is drawn with: 0 without multisampling.
+    int Multisampling() const;
 
     /// Binds the offscreen target (resized to the drawable when needed) as the frame to draw.
     void BeginFrame();
+    /// Ends drawing the frame: a multisampled frame is resolved into the one read and shown.
+    void EndFrame();
     /// The current frame's pixels, top row first, RGBA with alpha 255. Call before `Present`.
     std::vector<unsigned char> ReadPixels() const;
     /// Waits until the GPU has finished every command so far (timing).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <glm/gtc/constants.hpp>
 
 namespace platform {
@@ -18,7 +19,9 @@ void Tri(Mesh& m, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
 }
 
 // A square face centred at `c` with normal `n`, spanned by `u` and `v` (half extents).
+// Wound counter-clockwise seen from the side `n` points to, whichever way `u` and `v` turn.
 void Face(Mesh& m, glm::vec3 c, glm::vec3 n, glm::vec3 u, glm::vec3 v) {
+    if (glm::dot(glm::cross(u, v), n) < 0.0f) std::swap(u, v);
     const auto a = Add(m, c - u - v, n), b = Add(m, c + u - v, n), d = Add(m, c + u + v, n), e = Add(m, c - u + v, n);
     Tri(m, a, b, d);
     Tri(m, a, d, e);
@@ -67,7 +70,12 @@ void Disc(Mesh& m, float y, float r, float ny, int segments) {
         const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
         Add(m, {r * std::cos(a), y, r * std::sin(a)}, {0, ny, 0});
     }
-    for (int s = 0; s < segments; ++s) Tri(m, centre, static_cast<std::uint16_t>(first + s), static_cast<std::uint16_t>(first + s + 1));
+    // The rim runs clockwise seen from above: a disc facing up takes it the other way round.
+    for (int s = 0; s < segments; ++s) {
+        const auto a = static_cast<std::uint16_t>(first + s), b = static_cast<std::uint16_t>(first + s + 1);
+        if (ny > 0.0f) Tri(m, centre, b, a);
+        else Tri(m, centre, a, b);
+    }
 }
 
 constexpr int kSegments = 20;

@@ -11,7 +11,9 @@ namespace platform {
 /// 1 wide, cone 1 tall, plane 10 × 10 facing up, quad 1 × 1 facing -z.
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Count };
 
-/// Vertices (position, normal) and triangle indices of one shape.
+/// Vertices (position, normal) and triangle indices of one shape. Every triangle is wound
+/// counter-clockwise seen from the side its normals point to, so back faces can be culled;
+/// all shapes but the plane and the quad are closed.
 struct PrimitiveGeometry {
     struct Vertex {
         glm::vec3 position;

@@ -72,11 +72,12 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    /// Adds a component built elsewhere (the type registry builds components by name).
+    Component& Attach(std::unique_ptr<Component> component);
 
 private:
     friend class World;
     friend class Component;
-    Component& Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <limits>
@@ -16,7 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -50,15 +48,6 @@ const char* FileKind(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
     return "not a file";
-}
-
-std::string UtcStamp() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(LocalClock::Now());
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 bool IsSection(const std::string& key) {
@@ -199,21 +188,17 @@ void PreferenceStore::Load() {
 }
 
 void PreferenceStore::SetAside(const std::string& reason, const std::string& plainReason) {
-    const std::string base = m_file.string() + ".damaged-" + UtcStamp();
-    std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
-        aside = fmt::format("{}-{}", base, n);
-    if (std::rename(m_file.c_str(), aside.c_str()) != 0) {
-        const int error = errno;
+    int error = 0;
+    const std::optional<std::filesystem::path> aside = AtomicFile::SetAside(m_file, error);
+    if (!aside) {
         LeaveInPlace(fmt::format("{}; it could not be moved aside ({})", reason, ErrnoText(error)), plainReason);
         return;
     }
-    m_damagedCopy = aside;
+    m_damagedCopy = *aside;
     m_readState = ReadState::SetAside;
     m_readProblem = plainReason;
     Log::Error(fmt::format("preference file \"{}\" {}; kept as \"{}\", preferences start empty", m_file.string(),
-                           reason, aside.string()));
+                           reason, aside->string()));
     CheckFolderWritable();
 }
 

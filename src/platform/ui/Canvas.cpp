@@ -5,6 +5,7 @@
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 

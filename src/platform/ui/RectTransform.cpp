@@ -5,6 +5,7 @@
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/VerticalLayout.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {

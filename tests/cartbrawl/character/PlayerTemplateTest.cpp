@@ -94,6 +94,9 @@ TEST_F(PlayerTemplateTest, PushingARivalThroughTheShippedAnimatorTakesItsStack) 
     for (int i = 0; i < 2; ++i)
         stack.push_back(product.Instantiate(ctx.World(), {12.0f + i, 0.3f, 5.0f}, glm::quat(1, 0, 0, 0))
                             .GetComponent<pr::GrabbableProduct>());
+    // Pushes happen in a match: both are past their intro poses.
+    player->StartGame();
+    rival->StartGame();
     ctx.Step(2);
     rival->ProductGrabber()->AddProducts(stack);
     ctx.Step(30);

@@ -174,6 +174,21 @@ TEST(TutorialMarker, FloatsAboveAnOnScreenTargetPointingDownAndSitsAtTheBorderFo
     EXPECT_NEAR(t.PivotAngle(), std::fmod(angle + 360.0f, 360.0f), 0.01f);
 }
 
+TEST(TutorialMarker, HidesWhileTheMatchHasStoppedAtItsEndAndComesBackWhenItResumes) {
+    Tutorial t;
+    t.StartMatch();
+    t.ctx.Step();
+    ASSERT_TRUE(t.scene.Find(51)->ActiveSelf());
+    auto* controller = com::zarvo::cartbrawl::core::GameController::Instance();
+    controller->EndGame();
+    t.ctx.Step();
+    EXPECT_FALSE(t.scene.Find(51)->ActiveSelf());
+    EXPECT_EQ(t.TargetName(), "Near");  // the lesson waits where it was
+    controller->ResumeGame();
+    t.ctx.Step();
+    EXPECT_TRUE(t.scene.Find(51)->ActiveSelf());
+}
+
 TEST(TutorialLessons, TheLastFirstProductInAnyDropAreaBringsTheSecondLessonAndItsLastEndsTheMatch) {
     Tutorial t;
     t.StartMatch();

@@ -7,6 +7,7 @@
 
 #include "cartbrawl/character/CharacterPlayer.h"
 #include "cartbrawl/character/CharacterTeam.h"
+#include "cartbrawl/core/GameController.h"
 #include "cartbrawl/product/DropArea.h"
 #include "cartbrawl/product/GrabbableProduct.h"
 #include "cartbrawl/product/ProductGrabber.h"
@@ -31,11 +32,12 @@ namespace ch = com::zarvo::cartbrawl::character;
 
 namespace {
 
-// The player (20, Team1, home 10) and two rival teams' drop areas (11: Team2 off screen to
+// The match controller (1); the player (20, Team1, home 10) and two rival teams' drop areas (11: Team2 off screen to
 // the north, 12: Team3); a special spawner (30) dropping into a box beside the player; the
 // match clock (40); the special marker (50..52) and the rival marker (60..64). The products
 // 70 (cereal, 5) and 71, 72 (TVs, 25 each) are there to be counted.
 constexpr const char* kScene = R"({"objects": [
+  {"id": 1, "name": "GameController", "components": [{"type": "GameController"}]},
   {"id": 2, "name": "Main Camera", "tag": "MainCamera", "position": [0, 13, -7.5], "rotation": [58, 0, 0],
    "components": [{"type": "Camera"}]},
   {"id": 3, "name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "m_Size": [200, 1, 200]}]},
@@ -213,6 +215,31 @@ TEST(RivalPlayerMarker, HidesWhileTheRivalsDropAreaIsOnScreen) {
     m.scene.Find(2)->GetTransform().SetPosition({0, 13, 32.5f});
     m.ctx.Step();
     EXPECT_FALSE(m.Shown(61));
+}
+
+/// Both markers pointing at something off screen; the match stops at its end (the result
+/// screen or the continue offer goes up): neither shows until the match resumes.
+TEST(ScreenMarkers, HideWhileTheMatchHasStoppedAtItsEndAndComeBackWhenItResumes) {
+    Markers m;
+    m.scene.Find(2)->GetTransform().SetPosition({-30, 13, -7.5f});
+    m.Spawn();
+    m.Clock(10);
+    m.ctx.Step();
+    ASSERT_TRUE(m.Shown(51));
+    ASSERT_TRUE(m.Shown(61));
+    auto* controller = com::zarvo::cartbrawl::core::GameController::Instance();
+    ASSERT_EQ(controller, m.scene.Find(1)->GetComponent<com::zarvo::cartbrawl::core::GameController>());
+    controller->EndGame();
+    m.ctx.Step();
+    EXPECT_FALSE(m.Shown(51));
+    EXPECT_FALSE(m.Shown(61));
+    m.ctx.StepSeconds(1.0f);
+    EXPECT_FALSE(m.Shown(51));
+    EXPECT_FALSE(m.Shown(61));
+    controller->ResumeGame();
+    m.ctx.Step();
+    EXPECT_TRUE(m.Shown(51));
+    EXPECT_TRUE(m.Shown(61));
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ platform::SceneInstance Load(test::SceneTestContext& ctx, const std::string& jso
 
 TEST(FloatingText, WritesTheValueAsMoney) {
     const std::pair<float, const char*> cases[] = {{25.0f, "$25"}, {2.5f, "$2.5"}, {0.0f, "$0"},
-                                                   {1250000.0f, "$1250000"}, {0.25f, "$0.25"}};
+                                                   {1250000.0f, "$1250000"}, {0.25f, "$0.25"},
+                                                   // a value times a level multiplier keeps no float noise
+                                                   {1.3f * 22.0f, "$28.6"}, {1.7f * 7.0f, "$11.9"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(ut::FloatingText::Format(value), text) << value;
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/gfx/CharacterFigure.h"
@@ -54,6 +57,49 @@ TEST(PrimitiveGeometry, SphereNormalsPointOutwards) {
     for (const auto& v : g.vertices) {
         if (glm::length(v.position) < 1e-4f) continue;
         EXPECT_GT(glm::dot(v.normal, glm::normalize(v.position)), 0.99f);
+    }
+}
+
+// Culling draws a triangle only from the side it is wound counter-clockwise on: each must
+// turn that side to where its normals point, and a closed shape must have no open edge, or
+// a face goes missing or a gap shows the inside.
+TEST(PrimitiveGeometry, TrianglesFaceTheirNormalsAndClosedShapesHaveNoOpenEdge) {
+    struct Case {
+        PrimitiveShape shape;
+        bool closed;
+    };
+    const Case cases[] = {{PrimitiveShape::Box, true},      {PrimitiveShape::Sphere, true}, {PrimitiveShape::Capsule, true},
+                          {PrimitiveShape::Cylinder, true}, {PrimitiveShape::Cone, true},   {PrimitiveShape::Plane, false},
+                          {PrimitiveShape::Quad, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        const PrimitiveGeometry g = PrimitiveGeometry::Build(c.shape);
+        auto key = [](const glm::vec3& p) {
+            const glm::ivec3 q = glm::ivec3(glm::round(p * 1e4f));
+            return std::tuple<int, int, int>(q.x, q.y, q.z);
+        };
+        std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> edges;
+        int faces = 0;
+        for (std::size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+            const auto& a = g.vertices[g.indices[t]];
+            const auto& b = g.vertices[g.indices[t + 1]];
+            const auto& d = g.vertices[g.indices[t + 2]];
+            const glm::vec3 n = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(n) < 1e-7f) continue;  // the point at a pole
+            ++faces;
+            EXPECT_GT(glm::dot(glm::normalize(n), glm::normalize(a.normal + b.normal + d.normal)), 0.2f) << "triangle " << t / 3;
+            ++edges[{key(a.position), key(b.position)}];
+            ++edges[{key(b.position), key(d.position)}];
+            ++edges[{key(d.position), key(a.position)}];
+        }
+        EXPECT_GT(faces, 0);
+        if (!c.closed) continue;
+        int open = 0;
+        for (const auto& [edge, count] : edges) {
+            const auto back = edges.find({edge.second, edge.first});
+            if (count != 1 || back == edges.end() || back->second != 1) ++open;
+        }
+        EXPECT_EQ(open, 0) << "edges without one partner running the other way";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/gfx/GfxRenderer.h"
 #include "platform/gfx/GfxSystem.h"
 #include "platform/gfx/GfxWindow.h"
+#include "platform/gfx/RenderSettings.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -126,6 +127,15 @@ protected:
         const DrawList::View v;
         const float diffuse = std::max(glm::dot(glm::vec3(0, 1, 0), -glm::normalize(v.lightDirection)), 0.0f);
         const glm::vec3 c = glm::vec3(base) * (v.ambient + v.lightColor * diffuse);
+        auto byte = [](float f) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+        return {byte(c.r), byte(c.g), byte(c.b)};
+    }
+
+    // The colour of a lit surface of `base` whose normal is `n`, in the renderer's default light.
+    static Rgb Lit(const glm::vec4& base, const glm::vec3& n) {
+        const DrawList::View v;
+        const float diffuse = std::max(glm::dot(n, -glm::normalize(v.lightDirection)), 0.0f);
+        const glm::vec3 c = glm::vec3(base) * (v.ambient * (0.8f + 0.2f * n.y) + v.lightColor * diffuse);
         auto byte = [](float f) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
         return {byte(c.r), byte(c.g), byte(c.b)};
     }
@@ -371,6 +381,95 @@ TEST_F(GfxRenderTest, MouseDragIsTheFingerWithTheOriginAtTheBottomLeft) {
     m_gfx->PumpEvents(nullptr);
     ctx.Step(1);
     EXPECT_FALSE(Input::GetPointerDown());
+}
+
+// Faces turned away from the camera are not drawn: from every side, also through a mirroring
+// scale, the face seen must be the one turned to the camera, lit as that face (a face culled
+// by the wrong winding would show the inside of the far face, lit the other way, or nothing).
+TEST_F(GfxRenderTest, EachShapeShowsTheFaceTurnedToTheCameraFromEverySide) {
+    struct Case {
+        PrimitiveMesh mesh;
+        glm::vec3 toCamera;
+        glm::vec3 scale;
+    };
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const Case cases[] = {
+        {PrimitiveMesh::Box, x, {2, 2, 2}},          {PrimitiveMesh::Box, -x, {2, 2, 2}},      {PrimitiveMesh::Box, y, {2, 2, 2}},
+        {PrimitiveMesh::Box, -y, {2, 2, 2}},         {PrimitiveMesh::Box, z, {2, 2, 2}},       {PrimitiveMesh::Box, -z, {2, 2, 2}},
+        {PrimitiveMesh::Box, x, {-2, 2, 2}},         {PrimitiveMesh::Box, -y, {2, -2, 2}},     {PrimitiveMesh::Box, z, {2, 2, -2}},
+        {PrimitiveMesh::Cylinder, y, {2, 1, 2}},     {PrimitiveMesh::Cylinder, -y, {2, 1, 2}}, {PrimitiveMesh::Cylinder, y, {-2, 1, 2}},
+        {PrimitiveMesh::Cone, -y, {2, 2, 2}},        {PrimitiveMesh::Cone, -y, {2, 2, -2}},
+        {PrimitiveMesh::Plane, y, {0.2f, 1, 0.2f}},  {PrimitiveMesh::Plane, -y, {0.2f, 1, 0.2f}},
+    };
+    const glm::vec4 grey{0.7f, 0.7f, 0.7f, 1.0f};
+    SceneObject& shape = Object("Shape", {});
+    MeshRenderer& renderer = Mesh(shape, PrimitiveMesh::Box, grey);
+    Camera& camera = MakeCamera({0, 0.01f, -6}, {0, 0, 0});
+    camera.m_BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.mesh) << " seen along " << c.toCamera.x << "," << c.toCamera.y
+                                        << "," << c.toCamera.z << ", scale " << c.scale.x << "," << c.scale.y << "," << c.scale.z);
+        renderer.m_Mesh = c.mesh;
+        shape.GetTransform().SetLocalScale(c.scale);
+        // A hair off the axis, so a camera looking straight up or down has a way up.
+        const glm::vec3 eye = c.toCamera * 6.0f + glm::vec3(0.01f, 0.0f, 0.02f);
+        camera.GetTransform().SetPosition(eye);
+        camera.GetTransform().SetRotation(LookRotation(-eye));
+        const auto px = Frame();
+        const glm::vec2 centre = glm::vec2(camera.WorldToScreenPoint({0, 0, 0}));
+        // A plane has one normal, seen from above and below alike.
+        const glm::vec3 normal = c.mesh == PrimitiveMesh::Plane ? y : c.toCamera;
+        EXPECT_RGB_NEAR(At(px, centre), Lit(grey, normal), 3);
+    }
+}
+
+// Edges drawn with samples blend into what lies behind them; without, every pixel is either
+// the shape or the background. The game's content says how many samples the window starts with.
+TEST_F(GfxRenderTest, MultisamplingSmoothsEdgesWhereTheDriverOffersIt) {
+    RenderSettings settings;
+    std::string error;
+    ASSERT_TRUE(RenderSettings::Load(std::string(CARTBRAWL_SOURCE_CONTENT) + "/render/RenderSettings.json", settings, error)) << error;
+    const int fromContent = s_window->Multisampling();
+    const int wanted = settings.SamplesFor(s_window->RendererName());
+    EXPECT_EQ(fromContent > 1, wanted > 1) << s_window->RendererName() << " asks for " << wanted;
+    EXPECT_EQ(fromContent == 0, wanted <= 1);
+
+    // A square turned by 30 degrees, seen straight on over a black background.
+    Camera& camera = MakeCamera({0, 0, -4}, {0, 0, 0});
+    camera.m_BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& square = Object("Square", {});
+    square.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    square.GetTransform().SetLocalScale({2, 2, 1});
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    Mesh(square, PrimitiveMesh::Quad, white);
+    auto blended = [&](const std::vector<unsigned char>& px, const Rgb& face) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+            const int r = px[i], g = px[i + 1], b = px[i + 2];
+            const bool background = r + g + b <= 6;
+            const bool onFace = std::abs(r - face.r) <= 2 && std::abs(g - face.g) <= 2 && std::abs(b - face.b) <= 2;
+            n += background || onFace ? 0 : 1;
+        }
+        return n;
+    };
+    s_window->SetMultisampling(0);
+    const auto sharp = Frame();
+    const Rgb face = At(sharp, glm::vec2(camera.WorldToScreenPoint({0, 0, 0})));
+    EXPECT_GT(face.r, 100);
+    EXPECT_EQ(blended(sharp, face), 0) << "without samples no pixel is part shape, part background";
+
+    // OpenGL ES 3.0 offers at least 4 samples; asking for more than the driver has gets its most.
+    for (int asked : {4, 64}) {
+        SCOPED_TRACE(asked);
+        s_window->SetMultisampling(asked);
+        EXPECT_GE(s_window->Multisampling(), 4);
+        const auto smooth = Frame();
+        EXPECT_RGB_NEAR(At(smooth, glm::vec2(camera.WorldToScreenPoint({0, 0, 0}))), face, 1);
+        // The square's four edges, each some 300 pixels long, get blended pixels along them.
+        EXPECT_GT(blended(smooth, face), 600);
+    }
+    s_window->SetMultisampling(fromContent);
+    EXPECT_EQ(s_window->Multisampling(), fromContent);
 }
 
 }  // namespace

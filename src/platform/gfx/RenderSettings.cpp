@@ -1,0 +1,74 @@
+#include "platform/gfx/RenderSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+namespace {
+constexpr int kMostSamples = 16;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ReadSamples(const nlohmann::json& doc, const char* field, int& out, const std::string& file, std::string& error) {
+    const auto it = doc.find(field);
+    if (it == doc.end()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > kMostSamples) {
+        error = file + ": \"" + field + "\" must be a whole number of samples from 0 to " + std::to_string(kMostSamples);
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+}  // namespace
+
+bool RenderSettings::Load(const std::filesystem::path& file, RenderSettings& out, std::string& error) {
+    const std::string name = file.string();
+    std::ifstream in(file);
+    if (!in) {
+        error = name + ": cannot be read";
+        return false;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = name + ": not a JSON object";
+        return false;
+    }
+    for (const auto& item : doc.items())
+        if (item.key() != "multisampling" && item.key() != "softwareMultisampling" && item.key() != "softwareRenderers") {
+            error = name + ": \"" + item.key() + "\" is not a render setting";
+            return false;
+        }
+    RenderSettings settings;
+    if (!ReadSamples(doc, "multisampling", settings.multisampling, name, error) ||
+        !ReadSamples(doc, "softwareMultisampling", settings.softwareMultisampling, name, error))
+        return false;
+    if (const auto list = doc.find("softwareRenderers"); list != doc.end()) {
+        if (!list->is_array()) {
+            error = name + ": \"softwareRenderers\" must be a list of renderer names";
+            return false;
+        }
+        for (const auto& entry : *list) {
+            if (!entry.is_string() || entry.get<std::string>().empty()) {
+                error = name + ": \"softwareRenderers\" must hold only non-empty names";
+                return false;
+            }
+            settings.softwareRenderers.push_back(entry.get<std::string>());
+        }
+    }
+    out = std::move(settings);
+    return true;
+}
+
+int RenderSettings::SamplesFor(const std::string& renderer) const {
+    const std::string lower = Lower(renderer);
+    const bool software = std::any_of(softwareRenderers.begin(), softwareRenderers.end(),
+                                      [&](const std::string& n) { return lower.find(Lower(n)) != std::string::npos; });
+    return software ? softwareMultisampling : multisampling;
+}
+
+}  // namespace platform
