@@ -361,7 +361,7 @@ TEST_P(LabelsOnScreen, AutoplayedMatchesKeepTheirTextsInsideTheScreenToTheResult
             const ScreenRect clockRect = clock->GetComponent<platform::RectTransform>()->ScreenRectangle();
             for (const platform::RectTransform* row : rows)
                 if (Overlap(row->ScreenRectangle(), clockRect) && found.size() < 20)
-                    found.push_back("at " + std::to_string(frames) + ": a score row of " + row->Object().Name() + " runs into the clock");
+                    found.push_back("at " + std::to_string(frames) + ": a score row of " + row->Object().Name() + " runs into the clock: " + Describe("row", row->ScreenRectangle()) + ", " + Describe("clock", clockRect));
         }
         EXPECT_TRUE(bot.Finished());
         EXPECT_GT(samples, 300);
