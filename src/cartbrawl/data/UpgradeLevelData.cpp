@@ -1,5 +1,7 @@
 #include "cartbrawl/data/UpgradeLevelData.h"
 
+#include "platform/data/FieldCodec.h"
+
 namespace com::zarvo::cartbrawl::data {
 
 void Decode(UpgradeLevelData& out, const platform::Json& v, platform::LoadContext& ctx) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/FieldCodec.h"
+#include "platform/data/LoadContext.h"
 
 namespace com::zarvo::cartbrawl::data {
 

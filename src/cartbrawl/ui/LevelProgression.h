@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/data/FieldCodec.h"
+#include "platform/data/LoadContext.h"
 #include "platform/scene/Component.h"
 
 namespace platform {

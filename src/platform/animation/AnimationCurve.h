@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/data/FieldCodec.h"
+#include "platform/data/LoadContext.h"
 
 namespace platform {
 
