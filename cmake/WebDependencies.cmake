@@ -36,8 +36,10 @@ if(CARTBRAWL_BUILD_GFX)
   set(GLES3_INCLUDE_DIR ${prefix}/gles-include)
 endif()
 
-# Everything is compiled with exceptions on: data errors are thrown while loading.
-add_compile_options(-fexceptions)
+# Data errors are thrown while loading, so exceptions stay on, as WebAssembly's own exception
+# handling: the toolchain's default routes every call that might unwind through JavaScript
+# glue, a fifth of the frame time. Browsers and node have run it since 2021.
+add_compile_options(-fwasm-exceptions)
 # This toolchain's coroutines still live in std::experimental (see platform/core/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)

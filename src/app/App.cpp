@@ -170,7 +170,15 @@ int Run(const CommandLine& options) {
             }
         }
         engine.RequestSceneLoad(start);
-        if (options.driver) return RunDriver(engine, options, content.dir);
+        // In the browser a windowed run only starts the page's frames, which go on using the
+        // engine after Run has returned: from there on it is theirs.
+        const auto handOverIfWindowed = [&] {
+            if (WindowedRunOutlivesCall()) static_cast<void>(engineOwner.release());
+        };
+        if (options.driver) {
+            handOverIfWindowed();
+            return RunDriver(engine, options, content.dir);
+        }
 
         if (options.autoplay) {
             platform::InputSystem* input = engine.FindSystem<platform::InputSystem>();
@@ -183,7 +191,10 @@ int Run(const CommandLine& options) {
             bot.SetAcceptContinue(options.autoplayContinue);
             if (options.headless) return bot.PlayHeadless(options.matches.value_or(1), options.frames);
         }
-        if (!options.headless) return RunWindowed(engine, options);
+        if (!options.headless) {
+            handOverIfWindowed();
+            return RunWindowed(engine, options);
+        }
         const int frames = options.frames.value_or(600);
         for (int i = 0; i < frames && !platform::StopSignal::Requested(); ++i) engine.Frame(1.0f / 60.0f);
         return 0;

@@ -67,8 +67,13 @@ int RunWindowed(platform::Engine& engine, const CommandLine& options, FrameHooks
     auto* input = engine.FindSystem<platform::InputSystem>();
     loop.pointer = input && !options.autoplay ? &input->Scripted() : nullptr;
     loop.lastMs = emscripten_get_now();
-    emscripten_set_main_loop_arg(RunFrame, &loop, 0, true);
-    return 0;  // not reached: the page's frames run the game from here on
+    // No simulated infinite loop: that unwinds the stack with a JavaScript exception, which
+    // WebAssembly's exception handling runs every destructor on the way for. This returns at
+    // once, and the page's frames run the game from here on.
+    emscripten_set_main_loop_arg(RunFrame, &loop, 0, false);
+    return 0;
 }
+
+bool WindowedRunOutlivesCall() { return true; }
 
 }  // namespace app

@@ -107,4 +107,6 @@ int RunWindowed(platform::Engine&, const CommandLine&, FrameHooks*) {
 }
 #endif
 
+bool WindowedRunOutlivesCall() { return false; }
+
 }  // namespace app

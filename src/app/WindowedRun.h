@@ -27,4 +27,8 @@ public:
 /// display it says so in one line and returns 1.
 int RunWindowed(platform::Engine& engine, const CommandLine& options, FrameHooks* hooks = nullptr);
 
+/// Whether the run goes on after `RunWindowed` has returned: in the browser it only starts
+/// the page's frames, which use the engine (and the hooks) until the page closes.
+bool WindowedRunOutlivesCall();
+
 }  // namespace app

@@ -55,7 +55,90 @@ const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swif
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const userDataDir = fs.mkdtempSync('/tmp/cartbrawl-chromium-');
 const browser = await puppeteer.launch({ executablePath: findChromium(), args, userDataDir, headless: true });
-const timeout = setTimeout(() => fail('the browser test took over 5 minutes'), 300000);
+const timeout = setTimeout(() => fail('the browser test took over 8 minutes'), 480000);
+const pageErrors = [];
+const frameFigures = path.join(site, '..', 'browser-frames.json');
+
+function driverOf(page) {
+  return async command => {
+    const reply = JSON.parse(await page.evaluate(line => window.cartbrawl.driver(line), JSON.stringify(command)));
+    if (!reply.ok) fail(`driver ${JSON.stringify(command)} -> ${reply.error}`);
+    return reply;
+  };
+}
+// A page of its own storage (a fresh player), apart from the one whose progress was kept.
+async function openPage(viewport, query) {
+  const page = await (await browser.createBrowserContext()).newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', e => pageErrors.push(e.message));
+  await page.goto(`${base}${query}`);
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000 });
+  return page;
+}
+// The canvas as laid out (CSS pixels) and its drawing buffer (device pixels).
+const canvasOf = page => page.evaluate(() => {
+  const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+  const gl = GL.currentContext.GLctx;
+  return { left: r.left, top: r.top, width: r.width, height: r.height, bufferWidth: c.width, bufferHeight: c.height,
+           drawingWidth: gl.drawingBufferWidth, drawingHeight: gl.drawingBufferHeight };
+});
+// Game pixels have their origin bottom-left and count drawing-buffer pixels; the page's
+// are CSS pixels from the top-left.
+const pageMapping = canvas => {
+  const scale = canvas.bufferWidth / canvas.width;
+  return {
+    scale,
+    toPage: ([x, y]) => ({ x: canvas.left + x / scale, y: canvas.top + canvas.height - y / scale }),
+    toGame: ({ x, y }) => [(x - canvas.left) * scale, (canvas.top + canvas.height - y) * scale],
+  };
+};
+async function tapStart(page, drive, toPage) {
+  const start = (await drive({ cmd: 'find', name: 'Tap To Start' })).objects.find(o => o.active_in_hierarchy);
+  if (!start) fail('the start control is not on screen');
+  const rect = (await drive({ cmd: 'get', object: start.id, field: 'screen_rect' })).value;
+  const centre = toPage([rect.x + rect.width / 2, rect.y + rect.height / 2]);
+  await page.touchscreen.tap(centre.x, centre.y);
+  return { rect, started: (await drive({ cmd: 'step', until: { log: 'GameStart' }, max_seconds: 20 })).reached };
+}
+// Drags a finger from the player's character past products until one is on its back.
+async function dragIntoProduct(page, drive, toPage) {
+  const grabber = (await drive({ cmd: 'find', component: 'ProductGrabber' })).objects.find(o => o.path.includes('Player'));
+  if (!grabber) fail('the player\'s grabber is not found');
+  const carrying = async () => (await drive({ cmd: 'get', object: grabber.id, component: 'ProductGrabber', field: 'ProductsCarryingCount' })).value;
+  const countBefore = await carrying();
+  const player = (await drive({ cmd: 'find', tag: 'Player' })).objects[0];
+  const products = (await drive({ cmd: 'find', component: 'GrabbableProduct' })).objects.filter(o => o.active_in_hierarchy);
+  for (const product of products.slice(0, 6)) {
+    const from = toPage((await drive({ cmd: 'get', object: player.id, field: 'screen_point' })).value);
+    const to = toPage((await drive({ cmd: 'get', object: product.id, field: 'screen_point' })).value);
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 30; ++i) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 30 * 1.3, from.y + (to.y - from.y) * i / 30 * 1.3);
+      await drive({ cmd: 'step', frames: 3 });
+    }
+    await page.touchscreen.touchEnd();
+    await drive({ cmd: 'step', seconds: 0.5 });
+    if (await carrying() > countBefore) return true;
+  }
+  return false;
+}
+// Where the game saw the last press of the player's finger (or mouse), in game pixels.
+async function pressedAt(page, drive, press, release) {
+  const input = (await drive({ cmd: 'find', component: 'CharacterIOInput' })).objects.find(o => o.path.includes('Player'));
+  if (!input) fail('the player\'s input is not found');
+  await press();
+  await drive({ cmd: 'step', frames: 2 });
+  const at = (await drive({ cmd: 'get', object: input.id, component: 'CharacterIOInput', field: 'LastTouchPosition' })).value;
+  await release();
+  await drive({ cmd: 'step', frames: 2 });
+  return at;
+}
+// The module's event layer takes pointer positions in whole CSS pixels from the canvas's
+// corner, itself on a fractional place when letter-boxed: a finger or the mouse lands within
+// a CSS pixel and a half (`ratio` game pixels each) of its spot.
+const withinCssPixel = (a, b, ratio) => near(a, b, 1.5 * ratio);
+const near = (a, b, tolerance) => Math.abs(a[0] - b[0]) <= tolerance && Math.abs(a[1] - b[1]) <= tolerance;
+const fmtPoint = p => `(${p.map(v => v.toFixed(1)).join(', ')})`;
 
 try {
   const page = await browser.newPage();
@@ -64,14 +147,7 @@ try {
   page.on('console', m => log.push(m.text()));
   page.on('pageerror', e => log.push(`page error: ${e.message}`));
 
-  const driver = async command => {
-    const reply = JSON.parse(await page.evaluate(line => window.cartbrawl.driver(line), JSON.stringify(command)));
-    if (!reply.ok) fail(`driver ${JSON.stringify(command)} -> ${reply.error}`);
-    return reply;
-  };
-  // Game pixels have their origin bottom-left; the page's, top-left. The canvas fills the
-  // 540 x 960 viewport one to one.
-  const toPage = ([x, y]) => ({ x, y: 960 - y });
+  const driver = driverOf(page);
 
   const loadStart = Date.now();
   await page.goto(`${base}?seed=7`);
@@ -81,35 +157,10 @@ try {
   console.log(`browser test: first frame ${firstFrameMs} ms after the page load started`);
 
   await driver({ cmd: 'step', until: { scene: 'Level 1' }, max_seconds: 10 });
-  const start = (await driver({ cmd: 'find', name: 'Tap To Start' })).objects.find(o => o.active_in_hierarchy);
-  check(start, 'the start control is on screen');
-  const rect = (await driver({ cmd: 'get', object: start.id, field: 'screen_rect' })).value;
-  const centre = toPage([rect.x + rect.width / 2, rect.y + rect.height / 2]);
-  await page.touchscreen.tap(centre.x, centre.y);
-  const started = await driver({ cmd: 'step', until: { log: 'GameStart' }, max_seconds: 20 });
-  check(started.reached, 'a touch on "TAP TO START" starts the match');
-
-  const grabber = (await driver({ cmd: 'find', component: 'ProductGrabber' })).objects
-    .find(o => o.path.includes('Player'));
-  check(grabber, 'the player\'s grabber is found');
-  const countBefore = (await driver({ cmd: 'get', object: grabber.id, component: 'ProductGrabber', field: 'ProductsCarryingCount' })).value;
-  const player = (await driver({ cmd: 'find', tag: 'Player' })).objects[0];
-  const products = (await driver({ cmd: 'find', component: 'GrabbableProduct' })).objects.filter(o => o.active_in_hierarchy);
-  let grabbed = false;
-  for (const product of products.slice(0, 6)) {
-    const from = toPage((await driver({ cmd: 'get', object: player.id, field: 'screen_point' })).value);
-    const to = toPage((await driver({ cmd: 'get', object: product.id, field: 'screen_point' })).value);
-    await page.touchscreen.touchStart(from.x, from.y);
-    for (let i = 1; i <= 30; ++i) {
-      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 30 * 1.3, from.y + (to.y - from.y) * i / 30 * 1.3);
-      await driver({ cmd: 'step', frames: 3 });
-    }
-    await page.touchscreen.touchEnd();
-    await driver({ cmd: 'step', seconds: 0.5 });
-    const count = (await driver({ cmd: 'get', object: grabber.id, component: 'ProductGrabber', field: 'ProductsCarryingCount' })).value;
-    if (count > countBefore) { grabbed = true; break; }
-  }
-  check(grabbed, 'dragging a finger runs the character into a product and the grab count rises');
+  const { toPage } = pageMapping(await canvasOf(page));
+  const { rect: startRect, started } = await tapStart(page, driver, toPage);
+  check(started, 'a touch on "TAP TO START" starts the match');
+  check(await dragIntoProduct(page, driver, toPage), 'dragging a finger runs the character into a product and the grab count rises');
 
   // Frame times while the match runs.
   const frames = await page.evaluate(() => new Promise(resolve => {
@@ -118,7 +169,7 @@ try {
     requestAnimationFrame(tick);
   }));
   frames.sort((a, b) => a - b);
-  console.log(`browser test: frame time median ${frames[150].toFixed(1)} ms, p99 ${frames[296].toFixed(1)} ms over 300 frames`);
+  console.log(`browser test: frame time median ${frames[150].toFixed(1)} ms, p99 ${frames[296].toFixed(1)} ms over 300 frames of the driven match`);
 
   // Hidden page: the game pauses as on a phone, and resumes when shown again.
   const hide = hidden => page.evaluate(h => {
@@ -150,8 +201,102 @@ try {
   const shot = await page.screenshot({ encoding: 'binary', path: path.join(site, '..', 'browser-test.png') });
   check(shot.length > 10000, 'the screenshot shows a drawn frame');
 
+  // High-density screens: the drawing buffer has the screen's pixels (at most 2560 on the
+  // long side), the game lays out on all of them, and a finger or the mouse at a CSS point
+  // lands on the same spot of the game as on a plain screen.
+  const densities = [
+    { scale: 1, ratio: 1 },
+    { scale: 2, ratio: 2 },
+    { scale: 3, ratio: 2560 / 960 },
+  ];
+  let densePage = null;
+  for (const { scale, ratio } of densities) {
+    const dense = await openPage({ width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: scale }, '?seed=7');
+    const drive = driverOf(dense);
+    await drive({ cmd: 'step', until: { scene: 'Level 1' }, max_seconds: 10 });
+    const canvas = await canvasOf(dense);
+    const want = [Math.floor(540 * ratio), Math.floor(960 * ratio)];
+    check(canvas.width === 540 && canvas.height === 960 && canvas.bufferWidth === want[0] && canvas.bufferHeight === want[1] &&
+          canvas.drawingWidth === want[0] && canvas.drawingHeight === want[1],
+          `at device scale ${scale} the 540 x 960 canvas draws ${canvas.drawingWidth} x ${canvas.drawingHeight} pixels (${want.join(' x ')})`);
+    const { toPage, toGame } = pageMapping(canvas);
+    const { rect, started } = await tapStart(dense, drive, toPage);
+    check(near([rect.x, rect.y], [startRect.x * ratio, startRect.y * ratio], 2) &&
+          near([rect.width, rect.height], [startRect.width * ratio, startRect.height * ratio], 2),
+          `at device scale ${scale} the layout spans the whole buffer ("TAP TO START" at ${rect.width.toFixed(0)} x ${rect.height.toFixed(0)})`);
+    check(started, `at device scale ${scale} a touch on "TAP TO START" starts the match`);
+    for (const [kind, point] of [['finger', { x: 150, y: 700 }], ['mouse', { x: 410, y: 260 }]]) {
+      const press = kind === 'finger' ? () => dense.touchscreen.touchStart(point.x, point.y)
+        : async () => { await dense.mouse.move(point.x, point.y); await dense.mouse.down(); };
+      const release = kind === 'finger' ? () => dense.touchscreen.touchEnd() : () => dense.mouse.up();
+      const at = await pressedAt(dense, drive, press, release);
+      const want = toGame(point);
+      check(withinCssPixel(at, want, ratio), `at device scale ${scale} a ${kind} at CSS (${point.x}, ${point.y}) presses game point ` +
+            `${fmtPoint(at)}, the same spot as on a plain screen ${fmtPoint(want.map(v => v / ratio))} x ${ratio.toFixed(2)}`);
+    }
+    if (scale === 2) densePage = { page: dense, drive };
+    else if (scale === 3) {
+      check(await dragIntoProduct(dense, drive, toPage), `at device scale ${scale} a finger drags the character into a product`);
+      await dense.browserContext().close();
+    } else await dense.browserContext().close();
+  }
+  // A landscape screen letter-boxes the portrait canvas, and the pointer follows it.
+  {
+    const { page: dense, drive } = densePage;
+    await dense.setViewport({ width: 960, height: 540, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await drive({ cmd: 'step', frames: 3 });
+    const canvas = await canvasOf(dense);
+    check(Math.abs(canvas.height - 540) < 0.5 && Math.abs(canvas.width - 540 * 9 / 16) < 0.5 &&
+          Math.abs(canvas.left - (960 - canvas.width) / 2) < 0.5 && canvas.top === 0 &&
+          canvas.drawingWidth === Math.floor(canvas.width * 2) && canvas.drawingHeight === 1080,
+          `on a 960 x 540 landscape screen at scale 2 the canvas is ${canvas.width.toFixed(1)} x ${canvas.height} CSS pixels, ` +
+          `centred, drawing ${canvas.drawingWidth} x ${canvas.drawingHeight}`);
+    const centre = { x: canvas.left + canvas.width / 2, y: canvas.top + canvas.height / 2 };
+    const at = await pressedAt(dense, drive, () => dense.touchscreen.touchStart(centre.x, centre.y), () => dense.touchscreen.touchEnd());
+    check(withinCssPixel(at, [canvas.drawingWidth / 2, canvas.drawingHeight / 2], canvas.drawingWidth / canvas.width),
+          `a finger at the letter-boxed canvas's centre presses the game's centre ${fmtPoint(at)}`);
+    await dense.browserContext().close();
+  }
+
+  // Frame times of an autoplayed match in one 540 x 960 page: the interval between animation
+  // frames (what the player sees) and the module's own work in each frame.
+  {
+    const frames = await (await browser.createBrowserContext()).newPage();
+    await frames.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    frames.on('pageerror', e => pageErrors.push(e.message));
+    await frames.evaluateOnNewDocument(() => {
+      const raf = window.requestAnimationFrame.bind(window);
+      window.cartbrawlFrames = { intervals: [], work: [], last: 0, on: false };
+      window.requestAnimationFrame = callback => raf(now => {
+        const f = window.cartbrawlFrames, start = performance.now();
+        callback(now);
+        if (!f.on) return;
+        f.work.push(performance.now() - start);
+        if (f.last) f.intervals.push(now - f.last);
+        f.last = now;
+      });
+    });
+    let gameStarted = null;
+    const gameStart = new Promise(resolve => { gameStarted = resolve; });
+    frames.on('console', m => { if (m.text().includes('GameStart')) gameStarted(); });
+    await frames.goto(`${base}?autoplay&scene=${encodeURIComponent('Level 2')}&seed=7`);
+    await gameStart;
+    const seconds = 60;
+    await frames.evaluate(() => { window.cartbrawlFrames.on = true; });
+    await new Promise(r => setTimeout(r, seconds * 1000));
+    const figures = await frames.evaluate(() => { const f = window.cartbrawlFrames; f.on = false; return { intervals: f.intervals, work: f.work }; });
+    const percentile = (values, p) => { const v = [...values].sort((a, b) => a - b); return v[Math.min(v.length - 1, Math.round(p * (v.length - 1)))]; };
+    const summary = values => ({ median_ms: percentile(values, 0.5), p99_ms: percentile(values, 0.99), frames: values.length });
+    const result = { scene: 'Level 2', seconds, size: '540x960', interval: summary(figures.intervals), work: summary(figures.work) };
+    fs.writeFileSync(frameFigures, JSON.stringify(result, null, 2));
+    check(figures.intervals.length > seconds * 5, `an autoplayed Level 2 match draws ${figures.intervals.length} frames in ${seconds} s ` +
+          `(interval median ${result.interval.median_ms.toFixed(1)} ms, p99 ${result.interval.p99_ms.toFixed(1)} ms)`);
+    await frames.browserContext().close();
+  }
+
   console.log(`browser test: page weight ${(pageWeight() / 1e6).toFixed(2)} MB gzip (module + script + content)`);
   if (log.some(l => l.startsWith('page error'))) fail(`page errors:\n${log.filter(l => l.startsWith('page error')).join('\n')}`);
+  if (pageErrors.length) fail(`page errors:\n${pageErrors.join('\n')}`);
   console.log('browser test: all checks passed');
 } finally {
   clearTimeout(timeout);
