@@ -113,19 +113,20 @@ void Animator::ReportOnce(const std::string& message) const {
 
 int Animator::Find(int id, AnimatorParameterType type, std::string_view name) const {
     EnsureController();
-    const std::string label = name.empty() ? fmt::format("with id {}", id) : fmt::format("\"{}\"", name);
+    // Only a refused parameter is named: a found one is the every-frame case.
+    auto label = [&] { return name.empty() ? fmt::format("with id {}", id) : fmt::format("\"{}\"", name); };
     if (!m_Controller || !m_ready) {
-        ReportOnce(fmt::format("Animator on \"{}\" has no controller: parameter {} is ignored", Object().Name(), label));
+        ReportOnce(fmt::format("Animator on \"{}\" has no controller: parameter {} is ignored", Object().Name(), label()));
         return -1;
     }
     const int index = m_Controller->ParameterIndex(id);
     if (index < 0) {
-        ReportOnce(fmt::format("Animator on \"{}\": parameter {} does not exist", Object().Name(), label));
+        ReportOnce(fmt::format("Animator on \"{}\": parameter {} does not exist", Object().Name(), label()));
         return -1;
     }
     const auto actual = m_Controller->m_Parameters[static_cast<std::size_t>(index)].type;
     if (actual != type) {
-        ReportOnce(fmt::format("Animator on \"{}\": parameter {} is {}, not {}", Object().Name(), label, TypeName(actual), TypeName(type)));
+        ReportOnce(fmt::format("Animator on \"{}\": parameter {} is {}, not {}", Object().Name(), label(), TypeName(actual), TypeName(type)));
         return -1;
     }
     return index;

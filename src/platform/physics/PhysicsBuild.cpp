@@ -221,6 +221,7 @@ void PhysicsSystem::Impl::LeaveRole(PhysicsColliderState& c) {
 void PhysicsSystem::Impl::DropPairsOf(std::uint64_t id) {
     std::erase_if(triggers, [id](const auto& e) { return e.first.first == id || e.first.second == id; });
     std::erase_if(touching, [id](const Key& k) { return k.first == id || k.second == id; });
+    touchingEdited = true;
 }
 
 void PhysicsSystem::Impl::Refresh(btCollisionObject* o) {

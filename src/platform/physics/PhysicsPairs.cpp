@@ -126,6 +126,12 @@ void PhysicsSystem::Impl::FindContacts() {
         m->m_companionIdA = still && fits ? contactStamp : 0;
         m->m_companionIdB = fits ? static_cast<int>(first | (count << 24)) : 0;
     }
+    // The very pairs of one step ago in the very same order, and the touching list left as
+    // the last diff made it: nothing began touching, and sorting would rebuild what we have.
+    contactsSame = !touchingEdited && contactsSeen.size() == contactsBefore.size() &&
+                   std::equal(contactsSeen.begin(), contactsSeen.end(), contactsBefore.begin(),
+                              [](const auto& x, const auto& y) { return x.first == y.first; });
+    if (contactsSame) return;
     // Sort small (key, index) entries; the index keeps the first point listed first.
     contactOrder.clear();
     for (std::size_t i = 0; i < contactsSeen.size(); ++i) contactOrder.emplace_back(contactsSeen[i].first, static_cast<std::uint32_t>(i));
@@ -194,6 +200,8 @@ void PhysicsSystem::Impl::DiffTriggers() {
 /// Solid pairs that began touching this step.
 void PhysicsSystem::Impl::DiffContacts() {
     collisionMessages.clear();
+    touchingEdited = false;
+    if (contactsSame) return;
     nowTouching.clear();
     auto old = touching.begin();
     for (const auto& [key, c] : nowContacts) {

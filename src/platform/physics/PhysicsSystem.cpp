@@ -131,6 +131,7 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         if (auto it = Impl::FindPair(m.triggers, key); it != m.triggers.end()) m.triggers.erase(it);
         if (auto it = std::lower_bound(m.touching.begin(), m.touching.end(), key); it != m.touching.end() && *it == key)
             m.touching.erase(it);
+        m.touchingEdited = true;
     } else if (!m.ignored.erase(key)) {
         return;
     }

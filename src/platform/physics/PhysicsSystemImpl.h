@@ -89,6 +89,8 @@ struct PhysicsSystem::Impl {
     // Both sorted by key (collider creation order), which is the order messages go out in.
     std::vector<std::pair<Key, TriggerPair>> triggers;
     std::vector<Key> touching;
+    bool touchingEdited = true;  // since the last diff, by a pair dropped or ignored
+    bool contactsSame = false;   // this step's contacts are the last step's, in order
     float lastStep = 0.02f;
     bool syncBeforeStep = false;  // the sync running is the step's own
     std::uint64_t serials = 0;

@@ -43,6 +43,15 @@ TEST(FaceCameraPlane, TurnsToTheCamerasOwnRotationUnderATurnedParent) {
     scene.Find(2)->GetTransform().SetRotation(glm::angleAxis(1.2f, glm::vec3(0, 1, 0)));
     ctx.Step();
     EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
+    // Then the camera turns, and later something else turns the label: each time it is flat
+    // to the view again by the end of the frame.
+    scene.Find(1)->GetTransform().SetRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 0.3f, 0))));
+    ctx.Step();
+    EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);
+    scene.Find(3)->GetTransform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 0, 1)));
+    ctx.Step();
+    EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);
 }
 
 enum class Expect { StaysPut, LeftEdgeAtTheMargin, RightEdgeAtTheMargin, MovesTheMostAllowed };
