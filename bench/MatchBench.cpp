@@ -73,6 +73,14 @@ void AddPile(platform::Engine& engine, int count) {
 
 enum class Layout { Spread, Pile };
 
+/// The match's seed: 1, or MATCH_BENCH_SEED. A match's course is chaotic (any change in the
+/// order of contacts sends it elsewhere), so a change is judged over several seeds.
+unsigned Seed() {
+    const char* text = std::getenv("MATCH_BENCH_SEED");
+    const long seed = text ? std::strtol(text, nullptr, 10) : 1;
+    return seed > 0 ? static_cast<unsigned>(seed) : 1u;
+}
+
 /// Where every product ended up, folded into one number: equal runs give equal sums.
 double PoseChecksum() {
     double sum = 0.0;
@@ -110,7 +118,7 @@ void RunMatch(benchmark::State& state, Layout layout, int products) {
         platform::Engine engine;
         platform::InstallPlatform(engine);
         com::zarvo::cartbrawl::InstallGame(engine);
-        platform::Random::Seed(1);
+        platform::Random::Seed(Seed());
         platform::LoadContent(engine, CARTBRAWL_SOURCE_CONTENT);
         const int scene = engine.GetSceneSource()->IndexOf("Level 9");
         if (scene < 0) {

@@ -3,6 +3,7 @@
 // started again on the same data folder and goes on where it stopped.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -208,14 +209,21 @@ TEST(LoopEndToEnd, EveryLevelOfTheBuildIsPlayedPaidAndCountedFromAFreshInstall) 
         order.push_back(i);
         if (i % 4 == 0) order.push_back(levels);  // the bonus level is the last scene
     }
+    // The first eleven matches follow the order exactly; after them the selector draws the
+    // levels left at random (from the game's one random stream, so which comes first
+    // depends on how every match before went): the rest of the order in some order.
+    constexpr std::size_t kFixedMatches = 11;
+    std::vector<int> drawn;
     float wallet = 0.0f;
     for (int i = 0; i < matches; ++i) {
         SCOPED_TRACE("match " + std::to_string(i + 1) + ": " + lines[i].dump());
         const int level = lines[i]["level"].get<int>();
         ASSERT_GE(level, 1);
         ASSERT_LE(level, levels);
-        if (i < static_cast<int>(order.size())) {
+        if (i < static_cast<int>(std::min(kFixedMatches, order.size()))) {
             EXPECT_EQ(level, order[i]);
+        } else if (i < static_cast<int>(order.size())) {
+            drawn.push_back(level);
         }
         EXPECT_EQ(lines[i]["scene"], scenes[level]["name"]);
         EXPECT_EQ(lines[i]["games_played"].get<int>(), i + 1);
@@ -226,6 +234,10 @@ TEST(LoopEndToEnd, EveryLevelOfTheBuildIsPlayedPaidAndCountedFromAFreshInstall) 
         wallet = lines[i]["wallet"].get<float>();
     }
     ASSERT_GE(lines.size(), order.size());
+    std::vector<int> left(order.begin() + static_cast<std::ptrdiff_t>(std::min(kFixedMatches, order.size())), order.end());
+    std::sort(left.begin(), left.end());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, left) << "every level left is drawn once";
     const Json saved = ReadJson(root / "data" / "prefs.json");
     EXPECT_EQ(saved["ints"]["GAMES_PLAYED"].get<int>(), matches);
 }

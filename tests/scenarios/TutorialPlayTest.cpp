@@ -58,7 +58,9 @@ TEST(TutorialPlay, FollowingTheMarkerTeachesGrabDropStealDropAndEndsTheMatchWell
         s.ctx.Step(1);
         if (marker->Object().ActiveInHierarchy() && marker->Instruction() != instructions.back())
             instructions.push_back(marker->Instruction());
-        if (instructions.size() == 2 && rival.ActiveInHierarchy()) EXPECT_TRUE(lessons->FirstLessonDone());
+        if (instructions.size() == 2 && rival.ActiveInHierarchy()) {
+            EXPECT_TRUE(lessons->FirstLessonDone());
+        }
     }
     if (pressed) s.Finger().Release();
     s.ctx.Step(1);

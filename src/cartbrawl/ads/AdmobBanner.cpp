@@ -2,7 +2,6 @@
 
 #include "cartbrawl/ads/AdmobConfig.h"
 #include "cartbrawl/ads/AdmobDefaultAds.h"
-#include "cartbrawl/ads/AdmobInitializer.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/services/AdNetwork.h"
@@ -12,8 +11,7 @@ namespace com::zarvo::ads {
 void AdmobBanner::Register(platform::TypeRegistry& registry) {
     using P = AdPosition;
     registry.Component<AdmobBanner>("AdmobBanner")
-        .Field("m_Alias", &AdmobBanner::m_Alias)
-        .Field("m_AdUnitId", &AdmobBanner::m_AdUnitId)
+        .Base<AdmobUnit>()
         .Enum("m_BannerPosition", &AdmobBanner::m_BannerPosition,
               {{"Top", P::Top},
                {"Bottom", P::Bottom},
@@ -23,7 +21,6 @@ void AdmobBanner::Register(platform::TypeRegistry& registry) {
                {"BottomRight", P::BottomRight},
                {"Center", P::Center}})
         .Enum("m_InitialState", &AdmobBanner::m_InitialState, {{"Visible", State::Visible}, {"Hidden", State::Hidden}})
-        .Field("m_TimeToTryAgain", &AdmobBanner::m_TimeToTryAgain)
         .Field("m_IsShowing", &AdmobBanner::m_IsShowing)
         .Property("IsReady", &AdmobBanner::IsReady)
         .Property("IsShowing", &AdmobBanner::IsShowing)
@@ -31,17 +28,7 @@ void AdmobBanner::Register(platform::TypeRegistry& registry) {
         .Method("Hide", &AdmobBanner::Hide);
 }
 
-void AdmobBanner::Start() { StartSequence(StartRoutine()); }
-
-platform::Sequence AdmobBanner::StartRoutine() {
-    while (!AdmobInitializer::IsInitialized()) co_await platform::NextFrame{};
-    Request();
-}
-
-platform::Sequence AdmobBanner::RetryRoutine() {
-    co_await platform::WaitSeconds{m_TimeToTryAgain};
-    Request();
-}
+void AdmobBanner::Start() { StartSequence(RequestWhenInitialized()); }
 
 void AdmobBanner::Request() {
     const AdmobConfig* config = AdmobConfig::Instance();
@@ -50,21 +37,16 @@ void AdmobBanner::Request() {
     m_BannerView = platform::AdNetwork::Current().CreateBannerView(adUnitId, platform::AdSize::Banner(), m_BannerPosition);
     VisibleState = m_InitialState;
     m_BannerView->LoadAd(platform::AdRequest{});
-    m_BannerView->OnBannerAdLoaded.Add(this, &AdmobBanner::HandleOnAdLoaded);
-    m_BannerView->OnBannerAdLoadFailed.Add(this, &AdmobBanner::HandleOnAdFailedToLoad);
+    ListenForLoad();
 }
 
 void AdmobBanner::HandleOnAdLoaded() {
     IsLoaded = true;
-    m_BannerView->OnBannerAdLoaded.Remove(this, &AdmobBanner::HandleOnAdLoaded);
-    m_BannerView->OnBannerAdLoadFailed.Remove(this, &AdmobBanner::HandleOnAdFailedToLoad);
     ChangeState(VisibleState);
 }
 
 void AdmobBanner::HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs*) {
     IsLoaded = false;
-    m_BannerView->OnBannerAdLoaded.Remove(this, &AdmobBanner::HandleOnAdLoaded);
-    m_BannerView->OnBannerAdLoadFailed.Remove(this, &AdmobBanner::HandleOnAdFailedToLoad);
     StartSequence(RetryRoutine());
 }
 
@@ -88,8 +70,7 @@ void AdmobBanner::Hide() {
 
 void AdmobBanner::DestroyView() {
     if (!m_BannerView) return;
-    m_BannerView->OnBannerAdLoaded.Remove(this, &AdmobBanner::HandleOnAdLoaded);
-    m_BannerView->OnBannerAdLoadFailed.Remove(this, &AdmobBanner::HandleOnAdFailedToLoad);
+    StopListeningForLoad();
     m_BannerView->Destroy();
     m_BannerView.reset();
 }

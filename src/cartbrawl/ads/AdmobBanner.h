@@ -2,8 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "cartbrawl/ads/AdmobPlatform.h"
-#include "platform/scene/Component.h"
+#include "cartbrawl/ads/AdmobUnit.h"
 #include "platform/services/AdPosition.h"
 #include "platform/services/BannerView.h"
 
@@ -18,12 +17,11 @@ using AdPosition = platform::AdPosition;
 
 /// Owns one banner of the ad network: a strip at `m_BannerPosition`, shown or hidden as
 /// `VisibleState` wants once it has loaded; a failed load is retried with a new view.
-class AdmobBanner : public platform::Behaviour {
+class AdmobBanner : public AdmobUnit {
 public:
     enum class State { Visible = 0, Hidden = 1 };
     static void Register(platform::TypeRegistry& registry);
 
-    const std::string& Alias() const { return m_Alias; }
     /// Last shown, and loaded.
     bool IsShowing() const { return m_IsShowing && IsLoaded; }
     /// A banner view exists and has loaded.
@@ -40,20 +38,21 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    std::string m_Alias;
-    AdmobPlatform m_AdUnitId;
     AdPosition m_BannerPosition = AdPosition::Bottom;
     State m_InitialState = State::Visible;
-    float m_TimeToTryAgain = 5.0f;
     bool m_IsShowing = false;
 
+protected:
+    LoadedEvent* AdLoaded() const override { return m_BannerView ? &m_BannerView->OnBannerAdLoaded : nullptr; }
+    FailedToLoadEvent* AdFailedToLoad() const override {
+        return m_BannerView ? &m_BannerView->OnBannerAdLoadFailed : nullptr;
+    }
+    void Request() override;
+    void HandleOnAdLoaded() override;
+    void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) override;
+
 private:
-    platform::Sequence StartRoutine();
-    platform::Sequence RetryRoutine();
-    void Request();
     void DestroyView();
-    void HandleOnAdLoaded();
-    void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args);
 
     State VisibleState = State::Visible;
     std::unique_ptr<platform::BannerView> m_BannerView;

@@ -20,7 +20,7 @@ double SecondsSince(platform::LocalClock::TimePoint then) {
 
 void AdmobInterstitial::Register(platform::TypeRegistry& registry) {
     registry.Component<AdmobInterstitial>("AdmobInterstitial")
-        .Base<AdmobFullScreenUnit>()
+        .Base<AdmobUnit>()
         .Property("HoldsAd", &AdmobInterstitial::HoldsAd)
         .Method("Show", static_cast<void (AdmobInterstitial::*)()>(&AdmobInterstitial::Show));
 }
@@ -51,7 +51,8 @@ void AdmobInterstitial::Request() {
     }
     _interstitial = platform::AdNetwork::Current().CreateInterstitialAd(adUnitId);
     HasFinishedLoading = false;
-    Load();
+    _interstitial->LoadAd(platform::AdRequest{});
+    ListenForLoad();
     StartSequence(LoadWatcher());
 }
 

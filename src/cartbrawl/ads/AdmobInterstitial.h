@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cartbrawl/ads/AdmobFullScreenUnit.h"
+#include "cartbrawl/ads/AdmobUnit.h"
 #include "platform/core/LocalClock.h"
+#include "platform/services/FullScreenAd.h"
 
 namespace platform {
 class TypeRegistry;
@@ -15,7 +16,7 @@ namespace com::zarvo::ads {
 
 /// Owns one interstitial of the ad network: waits for the network, requests an ad, retries
 /// after a failure, shows it when its cooldown allows, and loads the next after each close.
-class AdmobInterstitial : public AdmobFullScreenUnit {
+class AdmobInterstitial : public AdmobUnit {
 public:
     static constexpr const char* c_NotInitialized =
         "Admob is not initialized. Please add AdmobInitializer to scene before calling AdmobInterstitial.Request()";
@@ -35,7 +36,10 @@ public:
     void OnDestroy() override;
 
 protected:
-    platform::FullScreenAd* Ad() const override { return _interstitial.get(); }
+    LoadedEvent* AdLoaded() const override { return _interstitial ? &_interstitial->OnAdLoaded : nullptr; }
+    FailedToLoadEvent* AdFailedToLoad() const override {
+        return _interstitial ? &_interstitial->OnAdFailedToLoad : nullptr;
+    }
     void Request() override;
     void HandleOnAdLoaded() override;
     void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) override;

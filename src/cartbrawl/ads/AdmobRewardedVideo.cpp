@@ -12,7 +12,7 @@ namespace com::zarvo::ads {
 
 void AdmobRewardedVideo::Register(platform::TypeRegistry& registry) {
     registry.Component<AdmobRewardedVideo>("AdmobRewardedVideo")
-        .Base<AdmobFullScreenUnit>()
+        .Base<AdmobUnit>()
         .Field("m_OnRewarded", &AdmobRewardedVideo::m_OnRewarded)
         .Property("IsReady", &AdmobRewardedVideo::IsReady)
         .Property("IsPlaying", &AdmobRewardedVideo::IsPlaying)
@@ -34,7 +34,8 @@ void AdmobRewardedVideo::Request() {
         platform::Log::Error(c_NotInitialized);
         return;
     }
-    Load();
+    _rewardBasedVideo->LoadAd(platform::AdRequest{});
+    ListenForLoad();
 }
 
 void AdmobRewardedVideo::HandleOnAdLoaded() {

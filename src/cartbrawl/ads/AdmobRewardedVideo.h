@@ -2,10 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "cartbrawl/ads/AdmobFullScreenUnit.h"
+#include "cartbrawl/ads/AdmobUnit.h"
 #include "platform/core/Event.h"
 #include "platform/core/LocalClock.h"
 #include "platform/scene/AuthoredEvent.h"
+#include "platform/services/FullScreenAd.h"
 
 namespace platform {
 class TypeRegistry;
@@ -19,7 +20,7 @@ using RewardedVideoEvent = platform::AuthoredEvent<>;
 /// Owns one rewarded video of the ad network (one ad object, loaded again after each
 /// show). The reward is granted on the first frame after the close on which the network
 /// has reported it, or within half a second of game time of that frame; later, never.
-class AdmobRewardedVideo : public AdmobFullScreenUnit {
+class AdmobRewardedVideo : public AdmobUnit {
 public:
     static constexpr const char* c_NotInitialized =
         "Admob is not initialized. Please add AdmobInitializer to scene before calling AdmobRewardedVideo.Request()";
@@ -48,7 +49,10 @@ public:
     platform::Event<> OnAdRewarded;
 
 protected:
-    platform::FullScreenAd* Ad() const override { return _rewardBasedVideo.get(); }
+    LoadedEvent* AdLoaded() const override { return _rewardBasedVideo ? &_rewardBasedVideo->OnAdLoaded : nullptr; }
+    FailedToLoadEvent* AdFailedToLoad() const override {
+        return _rewardBasedVideo ? &_rewardBasedVideo->OnAdFailedToLoad : nullptr;
+    }
     void Request() override;
     void HandleOnAdLoaded() override;
     void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) override;

@@ -4,11 +4,11 @@
 #include "cartbrawl/ads/AdmobConfig.h"
 #include "cartbrawl/ads/AdmobController.h"
 #include "cartbrawl/ads/AdmobDefaultAds.h"
-#include "cartbrawl/ads/AdmobFullScreenUnit.h"
 #include "cartbrawl/ads/AdmobInitializer.h"
 #include "cartbrawl/ads/AdmobInterstitial.h"
 #include "cartbrawl/ads/AdmobRewardedVideo.h"
 #include "cartbrawl/ads/AdmobTestDevices.h"
+#include "cartbrawl/ads/AdmobUnit.h"
 #include "cartbrawl/ads/BannerBehaviour.h"
 #include "cartbrawl/ads/InterstitialButton.h"
 #include "cartbrawl/ads/core/ZarvoAdsTypes.h"
@@ -21,7 +21,7 @@ void RegisterAdsTypes(platform::TypeRegistry& registry) {
     AdmobDefaultAds::Register(registry);
     AdmobTestDevices::Register(registry);
     AdmobInitializer::Register(registry);
-    AdmobFullScreenUnit::Register(registry);
+    AdmobUnit::Register(registry);
     AdmobInterstitial::Register(registry);
     AdmobRewardedVideo::Register(registry);
     AdmobBanner::Register(registry);

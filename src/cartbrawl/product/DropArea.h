@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Event.h"
-#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 

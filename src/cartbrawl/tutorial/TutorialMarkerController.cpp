@@ -86,7 +86,7 @@ platform::Sequence TutorialMarkerController::Flow() {
     Object().SetActive(false);
 }
 
-void TutorialMarkerController::Update() {
+void TutorialMarkerController::LateUpdate() {
     m_marker.Refresh();
     const platform::SceneObject* target = m_target.Get();
     const character::Character* player = m_Player.Get();

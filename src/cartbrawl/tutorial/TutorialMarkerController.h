@@ -40,7 +40,9 @@ public:
     const std::string& Instruction() const;
 
     void Start() override;
-    void Update() override;
+    // After the frame's updates and timed sequences, once the camera has moved and the
+    // match clock has had its say.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

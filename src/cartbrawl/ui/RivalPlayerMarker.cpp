@@ -65,7 +65,7 @@ void RivalPlayerMarker::ShowCheck(int seconds) {
     m_canShow = true;
 }
 
-void RivalPlayerMarker::Update() {
+void RivalPlayerMarker::LateUpdate() {
     if (!m_canShow) return;
     std::vector<character::TeamScore*> ranking = character::TeamScore::All;
     if (ranking.size() < 2) {

@@ -36,7 +36,9 @@ public:
     bool CanShow() const { return m_canShow; }
 
     void Start() override;
-    void Update() override;
+    // After the frame's updates and timed sequences, once the camera has moved and the
+    // match clock has had its say.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

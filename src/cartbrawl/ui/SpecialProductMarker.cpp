@@ -93,7 +93,7 @@ void SpecialProductMarker::Remove() {
     TrackProduct();
 }
 
-void SpecialProductMarker::Update() {
+void SpecialProductMarker::LateUpdate() {
     const product::GrabbableProduct* product = m_productTracking.Get();
     const character::Character* player = Player();
     if (product && player) m_marker.PointAt(product->GetTransform().Position(), player->GetTransform().Position());

@@ -2,7 +2,9 @@
 
 #include "cartbrawl/utils/ObjectEnableStateByLevel.h"
 #include "cartbrawl/utils/AlwaysFaceCamera.h"
+#include "cartbrawl/utils/FaceCameraPlane.h"
 #include "cartbrawl/utils/FloatingText.h"
+#include "cartbrawl/utils/KeepOnScreen.h"
 #include "cartbrawl/utils/LoopRotationSinusoid.h"
 #include "cartbrawl/utils/MimicRotation.h"
 #include "cartbrawl/utils/MovePosition.h"
@@ -10,6 +12,7 @@
 #include "cartbrawl/utils/RewardedVideoButton.h"
 #include "cartbrawl/utils/SequenceHost.h"
 #include "cartbrawl/utils/SetShaderProperty.h"
+#include "cartbrawl/utils/WidgetAnimation.h"
 
 namespace com::zarvo::cartbrawl::utils {
 
@@ -21,6 +24,9 @@ void RegisterUtilsTypes(platform::TypeRegistry& registry) {
     MovePosition::Register(registry);
     MimicRotation::Register(registry);
     AlwaysFaceCamera::Register(registry);
+    FaceCameraPlane::Register(registry);
+    KeepOnScreen::Register(registry);
+    WidgetAnimation::Register(registry);
     ::LoopRotationSinusoid::Register(registry);
     ::SetShaderProperty::Register(registry);
     RewardedVideoButton::Register(registry);

@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Color.h"
+
 namespace platform {
 
 // World is y-up, +z forward, +x right when looking along +z.
@@ -33,8 +35,5 @@ glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float m
 /// Linear interpolation with t clamped to [0, 1].
 float Lerp(float a, float b, float t);
 float InverseLerp(float a, float b, float v);
-
-/// RGBA colour with components in [0, 1].
-using Color = glm::vec4;
 
 }  // namespace platform

@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>
 
 namespace platform {
 

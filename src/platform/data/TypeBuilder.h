@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <cassert>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,121 @@ void WriteFrom(const S& setter, const Json& value, LoadContext& ctx, A&... args)
     DecodeValue(v, value, ctx);
     std::invoke(setter, args..., std::move(v));
 }
+
+// Registration runs in nearly every source file, so the templates below compile as little as
+// they can: a member or function pointer is kept as plain bytes, each registered member gets
+// one small function, and the std::function wrappers around them are built out of line.
+
+/// A member pointer or function pointer, kept as bytes.
+struct ErasedPointer {
+    unsigned char bytes[2 * sizeof(void*)] = {};
+};
+template <class P>
+inline constexpr bool c_Erasable = (std::is_member_pointer_v<P> || std::is_pointer_v<P>) &&
+                                   std::is_trivially_copyable_v<P> && sizeof(P) <= sizeof(ErasedPointer);
+template <class P>
+ErasedPointer Erase(P pointer) {
+    static_assert(c_Erasable<P>);
+    ErasedPointer e;
+    std::memcpy(e.bytes, &pointer, sizeof(P));
+    return e;
+}
+template <class P>
+P Restore(const ErasedPointer& e) {
+    P pointer;
+    std::memcpy(&pointer, e.bytes, sizeof(P));
+    return pointer;
+}
+
+using FieldLoadFn = void (*)(const ErasedPointer& member, Tracked& target, const Json& value, LoadContext& ctx);
+using LimitedLoadFn = void (*)(const ErasedPointer& member, Tracked& target, const Json& value, LoadContext& ctx,
+                               const FieldLimit& limit);
+using FieldReadFn = void (*)(const ErasedPointer& member, Tracked& target, Json& out);
+using PropertyReadFn = void (*)(const ErasedPointer& getter, Tracked* target, Json& out);
+using PropertyWriteFn = void (*)(const ErasedPointer& setter, Tracked* target, const Json& value, LoadContext& ctx);
+/// Returns false when a one-argument method got no argument of its type.
+using MethodInvokeFn = bool (*)(const ErasedPointer& method, Tracked& target, const std::any* arg);
+using ArgDecodeFn = std::any (*)(const Json& value, LoadContext& ctx);
+
+// Out of line: each appends to `info`; `read`, `decodeArg` may be null.
+void AddField(TypeInfo& info, std::string name, ErasedPointer member, FieldLoadFn load, FieldReadFn read);
+void AddLimitedField(TypeInfo& info, std::string name, ErasedPointer member, FieldLimit limit, LimitedLoadFn load,
+                     FieldReadFn read);
+void AddProperty(TypeInfo& info, std::string name, ErasedPointer getter, PropertyReadFn read);
+/// Makes the last property added writable.
+void SetPropertyWrite(TypeInfo& info, ErasedPointer setter, PropertyWriteFn write);
+void AddMethod(TypeInfo& info, std::string name, int arity, ErasedPointer method, MethodInvokeFn invoke,
+               ArgDecodeFn decodeArg);
+
+template <class T, class V>
+void LoadMember(const ErasedPointer& member, Tracked& target, const Json& value, LoadContext& ctx) {
+    Decode(static_cast<T&>(target).*Restore<V T::*>(member), value, ctx);
+}
+template <class T, class V>
+void LoadLimitedMember(const ErasedPointer& member, Tracked& target, const Json& value, LoadContext& ctx,
+                       const FieldLimit& limit) {
+    V& field = static_cast<T&>(target).*Restore<V T::*>(member);
+    Decode(field, value, ctx);
+    CheckLimit(field, limit, ctx);
+}
+template <class T, class V>
+void ReadMember(const ErasedPointer& member, Tracked& target, Json& out) {
+    EncodeValue(static_cast<T&>(target).*Restore<V T::*>(member), out);
+}
+template <class T, class V>
+constexpr FieldReadFn MemberReader() {
+    if constexpr (Encodable<V>) return &ReadMember<T, V>;
+    else return nullptr;
+}
+/// `T` is void for the properties of a static class.
+template <class T, class G>
+void ReadProperty(const ErasedPointer& getter, Tracked* target, Json& out) {
+    if constexpr (std::is_void_v<T>) ReadInto(Restore<G>(getter), out);
+    else ReadInto(Restore<G>(getter), out, static_cast<T&>(*target));
+}
+template <class T, class S>
+void WriteProperty(const ErasedPointer& setter, Tracked* target, const Json& value, LoadContext& ctx) {
+    if constexpr (std::is_void_v<T>) WriteFrom(Restore<S>(setter), value, ctx);
+    else WriteFrom(Restore<S>(setter), value, ctx, static_cast<T&>(*target));
+}
+template <class T, class R>
+bool InvokeMethod(const ErasedPointer& method, Tracked& target, const std::any*) {
+    (static_cast<T&>(target).*Restore<R (T::*)()>(method))();
+    return true;
+}
+template <class T, class R, class P>
+bool InvokeMethodWith(const ErasedPointer& method, Tracked& target, const std::any* arg) {
+    using V = std::decay_t<P>;
+    const V* value = arg ? std::any_cast<V>(arg) : nullptr;
+    if (!value) return false;
+    (static_cast<T&>(target).*Restore<R (T::*)(P)>(method))(*value);
+    return true;
+}
+template <class V>
+std::any DecodeArg(const Json& value, LoadContext& ctx) {
+    V v{};
+    Decode(v, value, ctx);
+    return std::any(v);
+}
+
+using AddComponentFn = platform::Component& (*)(SceneObject& object);
+using CreateAssetFn = std::unique_ptr<DataAsset> (*)();
+using IsInstanceFn = bool (*)(const Tracked& object);
+/// Out of line; a null `add` or `create` leaves the type without one (abstract types).
+void SetMakers(TypeInfo& info, AddComponentFn add, CreateAssetFn create, IsInstanceFn isInstance);
+
+template <class T>
+platform::Component& NewComponent(SceneObject& object) {
+    return AddNewComponent(object, std::make_unique<T>());
+}
+template <class T>
+std::unique_ptr<DataAsset> NewAsset() {
+    return std::unique_ptr<DataAsset>(new T());
+}
+template <class T>
+bool IsInstance(const Tracked& object) {
+    return dynamic_cast<const T*>(&object) != nullptr;
+}
 }  // namespace detail
 
 /// Describes one registered type: its base, authored fields and methods callable by name.
@@ -78,24 +194,16 @@ public:
     /// An authored field; it also reads back as JSON when its type has an `Encode`.
     template <class V>
     Builder& Field(std::string name, V T::*member) {
-        FieldInfo f{std::move(name), [member](Tracked& t, const Json& v, LoadContext& ctx) {
-                        Decode(static_cast<T&>(t).*member, v, ctx);
-                    }, {}};
-        if constexpr (Encodable<V>)
-            f.read = [member](Tracked& t, Json& out) { EncodeValue(static_cast<T&>(t).*member, out); };
-        m_info.fields.push_back(std::move(f));
+        detail::AddField(m_info, std::move(name), detail::Erase(member), &detail::LoadMember<T, V>,
+                         detail::MemberReader<T, V>());
         return *this;
     }
 
     /// A field whose values are narrowed by `limit` (see FieldLimit).
     template <class V>
     Builder& Field(std::string name, V T::*member, FieldLimit limit) {
-        Field(std::move(name), member);
-        m_info.fields.back().load = [member, limit](Tracked& t, const Json& v, LoadContext& ctx) {
-            V& field = static_cast<T&>(t).*member;
-            Decode(field, v, ctx);
-            CheckLimit(field, limit, ctx);
-        };
+        detail::AddLimitedField(m_info, std::move(name), detail::Erase(member), limit, &detail::LoadLimitedMember<T, V>,
+                                detail::MemberReader<T, V>());
         return *this;
     }
 
@@ -131,9 +239,13 @@ public:
     ///   .Property("Score", &TeamScore::Score)
     template <class G>
     Builder& Property(std::string name, G getter) {
-        m_info.properties.push_back({std::move(name), [getter](Tracked* t, Json& out) {
-                                         detail::ReadInto(getter, out, static_cast<T&>(*t));
-                                     }, {}});
+        if constexpr (detail::c_Erasable<G>) {
+            detail::AddProperty(m_info, std::move(name), detail::Erase(getter), &detail::ReadProperty<T, G>);
+        } else {
+            m_info.properties.push_back({std::move(name), [getter](Tracked* t, Json& out) {
+                                             detail::ReadInto(getter, out, static_cast<T&>(*t));
+                                         }, {}});
+        }
         return *this;
     }
     /// ... that tests may also set: `setter` is a member function or a callable taking
@@ -142,9 +254,13 @@ public:
     template <class G, class S>
     Builder& Property(std::string name, G getter, S setter) {
         Property(std::move(name), getter);
-        m_info.properties.back().write = [setter](Tracked* t, const Json& v, LoadContext& ctx) {
-            detail::WriteFrom(setter, v, ctx, static_cast<T&>(*t));
-        };
+        if constexpr (detail::c_Erasable<S>) {
+            detail::SetPropertyWrite(m_info, detail::Erase(setter), &detail::WriteProperty<T, S>);
+        } else {
+            m_info.properties.back().write = [setter](Tracked* t, const Json& v, LoadContext& ctx) {
+                detail::WriteFrom(setter, v, ctx, static_cast<T&>(*t));
+            };
+        }
         return *this;
     }
 
@@ -165,36 +281,16 @@ public:
 
     template <class R>
     Builder& Method(std::string name, R (T::*method)()) {
-        MethodInfo m;
-        m.name = std::move(name);
-        m.arity = 0;
-        m.invoke = [method](Tracked& t, const std::any*) { (static_cast<T&>(t).*method)(); };
-        m_info.methods.push_back(std::move(m));
+        detail::AddMethod(m_info, std::move(name), 0, detail::Erase(method), &detail::InvokeMethod<T, R>, nullptr);
         return *this;
     }
 
     template <class R, class P>
     Builder& Method(std::string name, R (T::*method)(P)) {
         using V = std::decay_t<P>;
-        MethodInfo m;
-        m.name = name;
-        m.arity = 1;
-        m.invoke = [method, name](Tracked& t, const std::any* arg) {
-            const V* value = arg ? std::any_cast<V>(arg) : nullptr;
-            if (!value) {
-                Log::Error("method \"" + name + "\" called without an argument of its type");
-                return;
-            }
-            (static_cast<T&>(t).*method)(*value);
-        };
-        if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
-            m.decodeArg = [](const Json& v, LoadContext& ctx) {
-                V value{};
-                Decode(value, v, ctx);
-                return std::any(value);
-            };
-        }
-        m_info.methods.push_back(std::move(m));
+        detail::ArgDecodeFn decodeArg = nullptr;
+        if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) decodeArg = &detail::DecodeArg<V>;
+        detail::AddMethod(m_info, std::move(name), 1, detail::Erase(method), &detail::InvokeMethodWith<T, R, P>, decodeArg);
         return *this;
     }
 
@@ -215,15 +311,23 @@ public:
 
     template <class G>
     StaticBuilder& Property(std::string name, G getter) {
-        m_info.properties.push_back({std::move(name), [getter](Tracked*, Json& out) { detail::ReadInto(getter, out); }, {}});
+        if constexpr (detail::c_Erasable<G>) {
+            detail::AddProperty(m_info, std::move(name), detail::Erase(getter), &detail::ReadProperty<void, G>);
+        } else {
+            m_info.properties.push_back({std::move(name), [getter](Tracked*, Json& out) { detail::ReadInto(getter, out); }, {}});
+        }
         return *this;
     }
     template <class G, class S>
     StaticBuilder& Property(std::string name, G getter, S setter) {
         Property(std::move(name), getter);
-        m_info.properties.back().write = [setter](Tracked*, const Json& v, LoadContext& ctx) {
-            detail::WriteFrom(setter, v, ctx);
-        };
+        if constexpr (detail::c_Erasable<S>) {
+            detail::SetPropertyWrite(m_info, detail::Erase(setter), &detail::WriteProperty<void, S>);
+        } else {
+            m_info.properties.back().write = [setter](Tracked*, const Json& v, LoadContext& ctx) {
+                detail::WriteFrom(setter, v, ctx);
+            };
+        }
         return *this;
     }
 
@@ -242,11 +346,9 @@ template <class T>
 TypeRegistry::Builder<T> TypeRegistry::Component(std::string name) {
     static_assert(std::is_base_of_v<platform::Component, T>);
     TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Component);
-    if constexpr (!std::is_abstract_v<T>)
-        info.addComponent = [](SceneObject& o) -> platform::Component& {
-            return detail::AddNewComponent(o, std::make_unique<T>());
-        };
-    info.isInstance = [](const Tracked& t) { return dynamic_cast<const T*>(&t) != nullptr; };
+    detail::AddComponentFn add = nullptr;
+    if constexpr (!std::is_abstract_v<T>) add = &detail::NewComponent<T>;
+    detail::SetMakers(info, add, nullptr, &detail::IsInstance<T>);
     return Builder<T>(*this, info);
 }
 
@@ -254,8 +356,9 @@ template <class T>
 TypeRegistry::Builder<T> TypeRegistry::Asset(std::string name) {
     static_assert(std::is_base_of_v<DataAsset, T>);
     TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Asset);
-    if constexpr (!std::is_abstract_v<T>) info.createAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
-    info.isInstance = [](const Tracked& t) { return dynamic_cast<const T*>(&t) != nullptr; };
+    detail::CreateAssetFn create = nullptr;
+    if constexpr (!std::is_abstract_v<T>) create = &detail::NewAsset<T>;
+    detail::SetMakers(info, nullptr, create, &detail::IsInstance<T>);
     return Builder<T>(*this, info);
 }
 

@@ -4,13 +4,69 @@
 #include <fmt/format.h>
 
 #include "platform/core/DataError.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
 
-Component& detail::AddNewComponent(SceneObject& object, std::unique_ptr<Component> component) {
+namespace detail {
+
+Component& AddNewComponent(SceneObject& object, std::unique_ptr<Component> component) {
     return object.Attach(std::move(component));
 }
+
+namespace {
+std::function<void(Tracked&, Json&)> FieldReader(ErasedPointer member, FieldReadFn read) {
+    if (!read) return {};
+    return [member, read](Tracked& t, Json& out) { read(member, t, out); };
+}
+}  // namespace
+
+void AddField(TypeInfo& info, std::string name, ErasedPointer member, FieldLoadFn load, FieldReadFn read) {
+    info.fields.push_back({std::move(name),
+                           [member, load](Tracked& t, const Json& v, LoadContext& ctx) { load(member, t, v, ctx); },
+                           FieldReader(member, read)});
+}
+
+void AddLimitedField(TypeInfo& info, std::string name, ErasedPointer member, FieldLimit limit, LimitedLoadFn load,
+                     FieldReadFn read) {
+    info.fields.push_back({std::move(name),
+                           [member, limit, load](Tracked& t, const Json& v, LoadContext& ctx) {
+                               load(member, t, v, ctx, limit);
+                           },
+                           FieldReader(member, read)});
+}
+
+void AddProperty(TypeInfo& info, std::string name, ErasedPointer getter, PropertyReadFn read) {
+    info.properties.push_back(
+        {std::move(name), [getter, read](Tracked* t, Json& out) { read(getter, t, out); }, {}});
+}
+
+void SetPropertyWrite(TypeInfo& info, ErasedPointer setter, PropertyWriteFn write) {
+    info.properties.back().write = [setter, write](Tracked* t, const Json& v, LoadContext& ctx) {
+        write(setter, t, v, ctx);
+    };
+}
+
+void AddMethod(TypeInfo& info, std::string name, int arity, ErasedPointer method, MethodInvokeFn invoke,
+               ArgDecodeFn decodeArg) {
+    MethodInfo m;
+    m.name = name;
+    m.arity = arity;
+    m.invoke = [method, invoke, name = std::move(name)](Tracked& t, const std::any* arg) {
+        if (!invoke(method, t, arg)) Log::Error("method \"" + name + "\" called without an argument of its type");
+    };
+    if (decodeArg) m.decodeArg = decodeArg;
+    info.methods.push_back(std::move(m));
+}
+
+void SetMakers(TypeInfo& info, AddComponentFn add, CreateAssetFn create, IsInstanceFn isInstance) {
+    if (add) info.addComponent = add;
+    if (create) info.createAsset = create;
+    info.isInstance = isInstance;
+}
+
+}  // namespace detail
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (const TypeInfo* t = this; t; t = t->base)

@@ -175,7 +175,9 @@ struct GfxRenderer::Impl {
     ShaderProgram lit, flat;
     int litViewProjection = -1, litLight = -1, litLightColor = -1, litAmbient = -1;
     int flatViewProjection = -1, flatMode = -1, flatTexture = -1;
-    GpuMesh meshes[static_cast<int>(PrimitiveShape::Count)];
+    // Every shape cut finely and coarsely.
+    GpuMesh meshes[2][static_cast<int>(PrimitiveShape::Count)];
+    float viewportHeight = 1.0f;
     GLuint flatVao = 0, flatVbo = 0;
     std::size_t flatCapacity = 0;
     GLuint instanceVbo = 0;
@@ -209,11 +211,12 @@ struct GfxRenderer::Impl {
     int batchMode = 0;
 
     ~Impl() {
-        for (GpuMesh& m : meshes) {
-            if (m.vao) glDeleteVertexArrays(1, &m.vao);
-            if (m.vbo) glDeleteBuffers(1, &m.vbo);
-            if (m.ibo) glDeleteBuffers(1, &m.ibo);
-        }
+        for (auto& byShape : meshes)
+            for (GpuMesh& m : byShape) {
+                if (m.vao) glDeleteVertexArrays(1, &m.vao);
+                if (m.vbo) glDeleteBuffers(1, &m.vbo);
+                if (m.ibo) glDeleteBuffers(1, &m.ibo);
+            }
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
@@ -282,12 +285,14 @@ struct GfxRenderer::Impl {
 
     struct Order {
         float depth;
+        float radius;  // of the ball around the mesh
         int index;
     };
     std::vector<Order> order;
     // Instances of one shape drawn by one call, and whether the model mirrors them.
     struct Run {
         PrimitiveShape shape;
+        bool coarse;
         bool mirrored;
         int first, count;
     };
@@ -316,9 +321,10 @@ struct GfxRenderer::Impl {
             const bool silhouetted = m.occluded.a > 0.0f;
             if ((pass == Pass::Opaque && silhouetted) || (pass >= Pass::Silhouette && !silhouetted)) continue;
             const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])), glm::length(glm::vec3(m.model[2]))});
-            if (!frustum.Sees(glm::vec3(m.model[3]), BoundingRadius(m.shape) * scale)) continue;
+            const float radius = BoundingRadius(m.shape) * scale;
+            if (!frustum.Sees(glm::vec3(m.model[3]), radius)) continue;
             const glm::vec4 eye = list.view.view * m.model[3];
-            order.push_back({-eye.z, static_cast<int>(i)});
+            order.push_back({-eye.z, radius, static_cast<int>(i)});
         }
         if (order.empty()) return;
         if (pass != Pass::Transparent)
@@ -327,6 +333,8 @@ struct GfxRenderer::Impl {
         // Opaque passes gather every copy of a shape into one draw, the shapes in the order
         // of their nearest copy and the copies nearest first. Blended passes keep their
         // order exactly: a draw per run of one shape.
+        // Pixels a unit spans at unit distance in a perspective view (0: all is drawn finely).
+        const float projectionScale = list.view.projection[2][3] != 0.0f ? std::abs(list.view.projection[1][1]) * 0.5f * viewportHeight : 0.0f;
         const bool blended = pass == Pass::Transparent || pass == Pass::Silhouette;
         const bool cull = pass != Pass::Transparent;
         runs.clear();
@@ -334,15 +342,21 @@ struct GfxRenderer::Impl {
         for (std::size_t k = 0; k < order.size(); ++k) {
             const DrawList::Mesh& m = list.meshes[static_cast<std::size_t>(order[k].index)];
             const bool mirrored = glm::determinant(glm::mat3(m.model)) < 0.0f;
+            // A round shape whose ball spans fewer pixels than this is drawn coarsely: its
+            // outline then strays from the fine one by less than half a pixel.
+            constexpr float kCoarseBelowPixels = 14.0f;
+            const float pixels = projectionScale > 0.0f && order[k].depth > 0.0f ? order[k].radius * projectionScale / order[k].depth : 1e9f;
+            const bool coarse = pixels < kCoarseBelowPixels;
+            auto same = [&](const Run& r) { return r.shape == m.shape && r.coarse == coarse && r.mirrored == mirrored; };
             int run = -1;
             if (blended) {
-                if (!runs.empty() && runs.back().shape == m.shape && runs.back().mirrored == mirrored) run = static_cast<int>(runs.size()) - 1;
+                if (!runs.empty() && same(runs.back())) run = static_cast<int>(runs.size()) - 1;
             } else {
                 for (std::size_t r = 0; r < runs.size(); ++r)
-                    if (runs[r].shape == m.shape && runs[r].mirrored == mirrored) run = static_cast<int>(r);
+                    if (same(runs[r])) run = static_cast<int>(r);
             }
             if (run < 0) {
-                runs.push_back({m.shape, mirrored, 0, 0});
+                runs.push_back({m.shape, coarse, mirrored, 0, 0});
                 run = static_cast<int>(runs.size()) - 1;
             }
             ++runs[static_cast<std::size_t>(run)].count;
@@ -386,7 +400,7 @@ struct GfxRenderer::Impl {
         // (ours is left-handed), and so may a model with a negative scale.
         const bool viewMirrors = glm::determinant(vp) > 0.0f;
         for (const Run& r : runs) {
-            const GpuMesh& g = meshes[static_cast<int>(r.shape)];
+            const GpuMesh& g = meshes[r.coarse ? 1 : 0][static_cast<int>(r.shape)];
             // A closed shape's faces turned away lie behind its faces turned to the camera:
             // leaving them out halves what is rasterised. See-through meshes show their far
             // side, and the plane and the quad are seen from both sides, so those keep theirs.
@@ -525,9 +539,11 @@ bool GfxRenderer::Init(std::string& error) {
     m.flatTexture = m.flat.Uniform("u_texture");
 
     glGenBuffers(1, &m.instanceVbo);
-    for (int s = 0; s < static_cast<int>(PrimitiveShape::Count); ++s) {
-        const PrimitiveGeometry mesh = PrimitiveGeometry::Build(static_cast<PrimitiveShape>(s));
-        GpuMesh& g = m.meshes[s];
+    constexpr int kShapes = static_cast<int>(PrimitiveShape::Count);
+    for (int k = 0; k < 2 * kShapes; ++k) {
+        const int d = k / kShapes, s = k % kShapes;
+        const PrimitiveGeometry mesh = PrimitiveGeometry::Build(static_cast<PrimitiveShape>(s), d ? MeshDetail::Coarse : MeshDetail::Full);
+        GpuMesh& g = m.meshes[d][s];
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
@@ -574,6 +590,7 @@ bool GfxRenderer::Init(std::string& error) {
 void GfxRenderer::Render(const DrawList& list, int width, int height) {
     Impl& m = *m_impl;
     m.drawCalls = 0;
+    m.viewportHeight = static_cast<float>(height);
     m.StartTiming();
     const glm::vec4& c = list.view.clearColor;
     glViewport(0, 0, width, height);

@@ -45,7 +45,9 @@ GfxSystem* GfxSystem::Install(Engine& engine, GfxWindow& window, std::string& er
     RenderSettings settings;
     if (!ContentDir().empty() && std::filesystem::exists(renderSettings, ec) && !RenderSettings::Load(renderSettings, settings, error))
         return nullptr;
-    window.SetMultisampling(settings.SamplesFor(window.RendererName()));
+    const std::string renderer = window.RendererName();
+    window.SetMultisampling(settings.SamplesFor(renderer));
+    Log::Info("renderer: " + renderer + ", " + (window.Multisampling() > 1 ? std::to_string(window.Multisampling()) + "x multisampling" : "no multisampling"));
     Screen::SetSize(window.Width(), window.Height());
     return static_cast<GfxSystem*>(&engine.AddSystem(std::move(system)));
 }

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5_webgl.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/gfx/FrameTarget.h"
@@ -194,6 +197,17 @@ bool GfxWindow::Minimised() const { return m_impl->minimised; }
 bool GfxWindow::VsyncActive() const { return m_impl->vsync; }
 
 std::string GfxWindow::RendererName() const {
+#ifdef __EMSCRIPTEN__
+    // A browser names every renderer "WebKit WebGL"; its debug extension tells the real one.
+    if (emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info")) {
+        constexpr GLenum kUnmaskedRenderer = 0x9246;
+        if (char* name = emscripten_webgl_get_parameter_utf8(kUnmaskedRenderer)) {
+            std::string out(name);
+            std::free(name);
+            return out;
+        }
+    }
+#endif
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return r ? r : "";
 }

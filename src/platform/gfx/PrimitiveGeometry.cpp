@@ -78,10 +78,14 @@ void Disc(Mesh& m, float y, float r, float ny, int segments) {
     }
 }
 
-constexpr int kSegments = 20;
 }  // namespace
 
-PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveShape shape) {
+PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveShape shape, MeshDetail detail) {
+    // Round shapes that cover a few pixels need fewer corners: cut in twelfths a circle
+    // strays from the true one by a thirtieth of its radius.
+    const bool coarse = detail == MeshDetail::Coarse;
+    const int segments = coarse ? 12 : 20;
+    const int rings = coarse ? 8 : 14;
     Mesh m;
     const float pi = glm::pi<float>();
     switch (shape) {
@@ -98,29 +102,29 @@ PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveShape shape) {
     case PrimitiveShape::Sphere: {
         std::vector<glm::vec4> p;
         std::vector<glm::vec2> n;
-        Arc(p, n, 0.5f, 0.0f, 0.0f, pi, 14);
-        Lathe(m, p, n, kSegments);
+        Arc(p, n, 0.5f, 0.0f, 0.0f, pi, rings);
+        Lathe(m, p, n, segments);
         break;
     }
     case PrimitiveShape::Capsule: {
         std::vector<glm::vec4> p;
         std::vector<glm::vec2> n;
-        Arc(p, n, 0.5f, -0.5f, 0.0f, pi * 0.5f, 7);
-        Arc(p, n, 0.5f, 0.5f, pi * 0.5f, pi, 7);
-        Lathe(m, p, n, kSegments);
+        Arc(p, n, 0.5f, -0.5f, 0.0f, pi * 0.5f, rings / 2);
+        Arc(p, n, 0.5f, 0.5f, pi * 0.5f, pi, rings / 2);
+        Lathe(m, p, n, segments);
         break;
     }
     case PrimitiveShape::Cylinder: {
-        Lathe(m, {{0.5f, -1.0f, 0, 0}, {0.5f, 1.0f, 0, 0}}, {{1, 0}, {1, 0}}, kSegments);
-        Disc(m, 1.0f, 0.5f, 1.0f, kSegments);
-        Disc(m, -1.0f, 0.5f, -1.0f, kSegments);
+        Lathe(m, {{0.5f, -1.0f, 0, 0}, {0.5f, 1.0f, 0, 0}}, {{1, 0}, {1, 0}}, segments);
+        Disc(m, 1.0f, 0.5f, 1.0f, segments);
+        Disc(m, -1.0f, 0.5f, -1.0f, segments);
         break;
     }
     case PrimitiveShape::Cone: {
         // Slant normal of a cone 1 tall with base radius 0.5.
         const glm::vec2 slant = glm::normalize(glm::vec2(1.0f, 0.5f));
-        Lathe(m, {{0.5f, -0.5f, 0, 0}, {0.0f, 0.5f, 0, 0}}, {slant, slant}, kSegments);
-        Disc(m, -0.5f, 0.5f, -1.0f, kSegments);
+        Lathe(m, {{0.5f, -0.5f, 0, 0}, {0.0f, 0.5f, 0, 0}}, {slant, slant}, segments);
+        Disc(m, -0.5f, 0.5f, -1.0f, segments);
         break;
     }
     case PrimitiveShape::Plane: {

@@ -11,6 +11,10 @@ namespace platform {
 /// 1 wide, cone 1 tall, plane 10 × 10 facing up, quad 1 × 1 facing -z.
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Count };
 
+/// How finely round shapes are cut: `Coarse` has some half the corners around and along,
+/// for shapes that cover only a few pixels.
+enum class MeshDetail { Full, Coarse };
+
 /// Vertices (position, normal) and triangle indices of one shape. Every triangle is wound
 /// counter-clockwise seen from the side its normals point to, so back faces can be culled;
 /// all shapes but the plane and the quad are closed.
@@ -22,7 +26,7 @@ struct PrimitiveGeometry {
     std::vector<Vertex> vertices;
     std::vector<std::uint16_t> indices;
 
-    static PrimitiveGeometry Build(PrimitiveShape shape);
+    static PrimitiveGeometry Build(PrimitiveShape shape, MeshDetail detail = MeshDetail::Full);
     /// Smallest box holding every vertex.
     void Bounds(glm::vec3& min, glm::vec3& max) const;
 };

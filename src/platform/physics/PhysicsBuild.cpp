@@ -15,6 +15,9 @@ namespace {
 // The fewest solver passes at which a carried stack of ten light boxes still holds together
 // going round at full speed (45 lets the stiff stack stray too far at the start).
 constexpr int kJointSolverIterations = 50;
+// The solver stops passing over an island once a pass changes its impulses by less than
+// this (the sum of their squares): a stack carried steadily settles in a few passes.
+constexpr float kSolverResidual = 1e-5f;
 // Seconds a body must stay below its sleeping thresholds before it may sleep (Bullet's own
 // default is 2): resting products stop costing anything soon after they land.
 constexpr float kTimeToSleep = 0.5f;
@@ -88,6 +91,10 @@ PhysicsSystem::Impl::Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_splitImpulse = 1;
+    // Each island is solved on its own: one carried stack's many joint passes would
+    // otherwise be spent on every contact of the islands batched with it.
+    world.getSolverInfo().m_minimumSolverBatchSize = 1;
+    world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
     gDeactivationTime = kTimeToSleep;
 }
 
@@ -113,36 +120,60 @@ bool PhysicsSystem::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
     return impl->ShouldPair(*i0, *i1);
 }
 
-// Triggers are tested exactly after the step; the narrow phase works on solid pairs only.
+namespace {
+/// Whether the solver moves the object: a dynamic body, or a collider that follows one.
+bool MovedBySolver(const btCollisionObject* o) {
+    const auto* i = static_cast<const ObjectInfo*>(o->getUserPointer());
+    const PhysicsBodyState* b = i ? i->owner : nullptr;
+    return b && b->body && !b->kinematic;
+}
+}  // namespace
+
+// Triggers are tested exactly after the step; the narrow phase works on solid pairs only,
+// and only where a dynamic body takes part: a kinematic body against the floor or another
+// kinematic body has nothing to solve and sends no collision message (the characters
+// would otherwise be tested against the floor every step).
 void PhysicsSystem::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) return;
+    if (!MovedBySolver(o0) && !MovedBySolver(o1)) {
+        // A pair that was dynamic until now (a body made kinematic) keeps no stale contacts.
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            d.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 
-std::vector<const Collider*> PhysicsSystem::Impl::CollidersOf(const ObjectInfo& i) const {
-    std::vector<const Collider*> out;
-    if (i.collider) out.push_back(i.collider->collider);
+namespace {
+/// Calls `fn` with every collider the object stands for, without gathering them first: the
+/// broad phase asks about every new pair of bounding boxes that meet.
+template <class Fn>
+void ForEachColliderOf(const ObjectInfo& i, Fn&& fn) {
+    if (i.collider) fn(i.collider->collider);
     if (i.body)
-        for (const PhysicsColliderState* p : i.body->parts) out.push_back(p->collider);
-    return out;
+        for (const PhysicsColliderState* p : i.body->parts) fn(p->collider);
 }
+}  // namespace
 
 bool PhysicsSystem::Impl::ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const {
     if (a.trigger && b.trigger) return false;  // two triggers never meet
     if (a.isStatic && b.isStatic) return false;
     if (a.owner && a.owner == b.owner) return false;  // a body and what follows it
     if (!ignored.empty()) {
-        const auto ca = CollidersOf(a);
-        const auto cb = CollidersOf(b);
-        if (!ca.empty() && !cb.empty()) {
-            bool all = true;
-            for (const Collider* x : ca)
-                for (const Collider* y : cb)
-                    if (!ignored.count(MakeKey(x->Id(), y->Id()))) all = false;
-            if (all) return false;
-        }
+        // Apart only when every pair of their colliders is ignored.
+        bool any = false, all = true;
+        ForEachColliderOf(a, [&](const Collider* x) {
+            ForEachColliderOf(b, [&](const Collider* y) {
+                any = true;
+                if (all && !ignored.count(MakeKey(x->Id(), y->Id()))) all = false;
+            });
+        });
+        if (any && all) return false;
     }
     return true;
 }
@@ -235,7 +266,16 @@ void PhysicsSystem::Impl::DetachBody(Rigidbody& rb) {
     rb.m_state = nullptr;
     std::erase_if(bodies, [s](const auto& p) { return p.get() == s; });
     writeOrderDirty = true;
-    ++bodyGeneration;
+    ForgetOwnersUnder(rb.Object());
+}
+
+/// A body came or went on `o`: the colliders on it and below it may belong to another body
+/// now. Colliders elsewhere keep what they found.
+void PhysicsSystem::Impl::ForgetOwnersUnder(const SceneObject& o) {
+    for (const auto& component : o.Components())
+        if (const auto* collider = dynamic_cast<const Collider*>(component.get()); collider && collider->m_state)
+            collider->m_state->ownerKnown = false;
+    for (const SceneObject* child : o.Children()) ForgetOwnersUnder(*child);
 }
 
 // --- building -------------------------------------------------------------------------------

@@ -27,12 +27,18 @@ struct PhysicsColliderState;
 /// we last read that object's world pose, scale or owning body. While the chain and every
 /// version on it are the same, what we read then still holds and need not be recomputed
 /// through the parents again (most products sit on the floor untouched for most of a match).
+///
+/// The object's world stamp answers at once in the common case: while it is the same,
+/// nothing on the chain moved or was re-parented, and the walk is not needed.
 struct ChainStamp {
     std::vector<std::pair<const SceneObject*, std::uint64_t>> links;
+    std::uint64_t worldStamp = 0;
     bool valid = false;
 
     bool Same(const SceneObject& o, bool versions) const {
         if (!valid) return false;
+        if (o.GetTransform().WorldStamp() == worldStamp) return true;
+        if (versions) return false;
         std::size_t i = 0;
         for (const SceneObject* p = &o; p; p = p->Parent(), ++i) {
             if (i >= links.size() || links[i].first != p) return false;
@@ -41,6 +47,7 @@ struct ChainStamp {
         return i == links.size();
     }
     void Take(const SceneObject& o) {
+        worldStamp = o.GetTransform().WorldStamp();
         links.clear();
         for (const SceneObject* p = &o; p; p = p->Parent()) links.emplace_back(p, p->GetTransform().Version());
         valid = true;
@@ -81,9 +88,10 @@ struct PhysicsColliderState {
     // The pose and scale were read with the chain like this; `poseSame` holds for one sync.
     ChainStamp poseStamp;
     bool poseSame = false;
-    // The body above it, found when the chain and the set of live bodies were like this.
+    // The body above it, found when the chain was like this; forgotten when a body comes or
+    // goes on its object or above it.
     ChainStamp ownerStamp;
-    std::uint64_t ownerGeneration = ~std::uint64_t{0};
+    bool ownerKnown = false;
     Ref<Rigidbody> attached;
     bool hasAttached = false;
 };

@@ -60,10 +60,11 @@ void PhysicsSystem::Impl::DropGoneComponents() {
 
 /// `Collider::AttachedRigidbody`, remembered: the walk up the parents looking through every
 /// component is the dearest part of a sync, and its answer only changes when the chain of
-/// parents changes, a body comes or goes, or the body found dies.
+/// parents changes, a body comes or goes on the collider's object or above it, or the body
+/// found dies.
 Rigidbody* PhysicsSystem::Impl::AttachedBodyOf(PhysicsColliderState& c) {
     const SceneObject& o = c.collider->Object();
-    if (c.ownerGeneration == bodyGeneration && c.ownerStamp.Same(o, false)) {
+    if (c.ownerKnown && c.ownerStamp.Same(o, false)) {
         if (!c.hasAttached) return nullptr;
         Rigidbody* rb = c.attached.Get();
         if (rb && rb->IsActiveAndEnabled() && !rb->IsDestroyed()) return rb;
@@ -71,7 +72,7 @@ Rigidbody* PhysicsSystem::Impl::AttachedBodyOf(PhysicsColliderState& c) {
     Rigidbody* rb = c.collider->AttachedRigidbody();
     c.attached = rb;
     c.hasAttached = rb != nullptr;
-    c.ownerGeneration = bodyGeneration;
+    c.ownerKnown = true;
     c.ownerStamp.Take(o);
     return rb;
 }
@@ -166,7 +167,7 @@ void PhysicsSystem::Impl::PushBodyPoses() {
                 b.body->setCenterOfMassTransform(pose);
                 b.body->activate(true);
             }
-            world.updateSingleAabb(b.body.get());
+            MovedBox(*b.body);
             b.lastPos = p;
             b.lastRot = q;
         }
@@ -180,6 +181,13 @@ void PhysicsSystem::Impl::PushBodyPoses() {
             rb.m_velocityDirty = false;
         }
     }
+}
+
+/// A moved object's bounding box, for the queries before the next step. The step itself
+/// first brings the box of every awake object up to date, so a sync just before it leaves
+/// those to the step.
+void PhysicsSystem::Impl::MovedBox(btCollisionObject& o) {
+    if (!syncBeforeStep || !o.isActive()) world.updateSingleAabb(&o);
 }
 
 /// Colliders with objects of their own follow their transforms (static ones and followers).
@@ -196,7 +204,7 @@ void PhysicsSystem::Impl::PushColliderPoses() {
         const btTransform pose = MakeTransform(p + q * c.geometry.center, q);
         c.object->setWorldTransform(pose);
         if (c.info.isStatic) c.object->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(c.object.get());
+        MovedBox(*c.object);
         c.lastPos = p;
         c.lastRot = q;
     }

@@ -43,7 +43,9 @@ PhysicsSystem* PhysicsSystem::Current() { return g_current; }
 void PhysicsSystem::PhysicsStep(float step) {
     Impl& m = *m_impl;
     m.TakeStepLength(step);     // drag depends on the step
+    m.syncBeforeStep = true;
     m.Sync();                   // 1. the world catches up with the scene
+    m.syncBeforeStep = false;
     m.ApplyForces();
     m.Simulate(step);           // 2. exactly one fixed step
     m.WriteBack();              // 3. poses and velocities back to the scene
@@ -79,11 +81,10 @@ void PhysicsSystem::Attach(Rigidbody& body) {
     body.m_velocityDirty = true;
     m_impl->bodies.push_back(std::move(s));
     m_impl->writeOrderDirty = true;
-    ++m_impl->bodyGeneration;
+    m_impl->ForgetOwnersUnder(body.Object());
 }
 
 void PhysicsSystem::Detach(Rigidbody& body) {
-    ++m_impl->bodyGeneration;
     m_impl->DetachBody(body);
 }
 

@@ -90,8 +90,7 @@ struct PhysicsSystem::Impl {
     std::vector<std::pair<Key, TriggerPair>> triggers;
     std::vector<Key> touching;
     float lastStep = 0.02f;
-    // Bumped whenever a body comes or goes: which body a collider belongs to may change.
-    std::uint64_t bodyGeneration = 0;
+    bool syncBeforeStep = false;  // the sync running is the step's own
     std::uint64_t serials = 0;
 
     // Scratch kept from step to step so a step allocates nothing in the steady state.
@@ -125,7 +124,6 @@ struct PhysicsSystem::Impl {
 
     // --- pair rules (PhysicsBuild.cpp) ---
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
-    std::vector<const Collider*> CollidersOf(const ObjectInfo& i) const;
     bool ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const;
 
     // --- building and teardown (PhysicsBuild.cpp) ---
@@ -147,6 +145,7 @@ struct PhysicsSystem::Impl {
     static void ApplyLimits(const ConfigurableJoint& joint, btGeneric6DofSpring2Constraint& c);
     void DetachCollider(Collider& collider, bool destroyed);
     void DetachBody(Rigidbody& rb);
+    void ForgetOwnersUnder(const SceneObject& o);
 
     // --- the scene into the world before each step and query, and back (PhysicsSync.cpp) ---
     void TakeStepLength(float step);
@@ -160,6 +159,7 @@ struct PhysicsSystem::Impl {
     void SortWriteOrder();
     void PushBodyPoses();
     void PushColliderPoses();
+    void MovedBox(btCollisionObject& o);
     void ApplyForces();
     void Simulate(float step);
     void WriteBack();

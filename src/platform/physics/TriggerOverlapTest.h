@@ -11,7 +11,10 @@ namespace platform {
 /// interpenetrate (an expanding-polytope search for every product lying in a drop area);
 /// a trigger only asks whether they touch, so here that search is replaced by a constant
 /// "overlapping" answer. Distances of shapes apart come from the very same closest-point
-/// search as before, so what counts as touching does not change.
+/// search as before, so what counts as touching does not change. Two plain boxes (and a
+/// capsule against a box) are first put to separating axes, which settle most pairs at a
+/// fraction of the search's cost wherever its answer is certain: plainly apart, or (boxes)
+/// cores overlapping.
 class TriggerOverlapTest {
 public:
     /// Overlapping shapes report this (negative) distance.

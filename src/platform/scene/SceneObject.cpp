@@ -46,6 +46,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    m_transform.ParentChanged();
     if (worldPositionStays) m_transform.SetPositionAndRotation(p, r);
     if (parent && parent->m_destroyPending) {
         // Moved under an object on its way out: it goes with it, like the rest of the subtree.

@@ -13,17 +13,22 @@ const Transform* ParentOf(const Transform& t) {
 }
 }  // namespace
 
+void Transform::StampTree(std::uint64_t stamp) {
+    m_worldStamp = stamp;
+    for (SceneObject* child : m_owner->Children()) child->GetTransform().StampTree(stamp);
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     m_localPosition = p;
-    ++m_version;
+    Changed();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     m_localRotation = glm::normalize(q);
-    ++m_version;
+    Changed();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     m_localScale = s;
-    ++m_version;
+    Changed();
 }
 glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(m_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }

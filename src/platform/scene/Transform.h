@@ -51,13 +51,27 @@ public:
     }
 
     std::uint64_t Version() const { return m_version; }
+    /// Changes whenever the world pose may have changed: this transform or one above it was
+    /// set, or the chain of parents changed. Equal stamps mean nothing on the way to the
+    /// root moved, so a reader that kept one need not walk the parents to know.
+    std::uint64_t WorldStamp() const { return m_worldStamp; }
+    /// The chain of parents changed (the object was moved under another parent).
+    void ParentChanged() { StampTree(++s_clock); }
 
 private:
+    void Changed() {
+        ++m_version;
+        StampTree(++s_clock);
+    }
+    void StampTree(std::uint64_t stamp);
+
+    static inline std::uint64_t s_clock = 0;
     SceneObject* m_owner;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
     std::uint64_t m_version = 0;
+    std::uint64_t m_worldStamp = ++s_clock;
 };
 
 }  // namespace platform

@@ -64,8 +64,7 @@ void RectTransform::ParentSpace(ScreenRect& rect, glm::mat3& toScreen) const {
             return;
         }
         if (const RectTransform* r = o->GetComponent<RectTransform>()) {
-            rect = r->LocalRect();
-            toScreen = r->LocalToScreen();
+            r->Space(rect, toScreen);
             return;
         }
     }
@@ -88,24 +87,39 @@ ScreenRect RectTransform::LocalRect() const {
 }
 
 glm::mat3 RectTransform::LocalToScreen() const {
+    ScreenRect local;
+    glm::mat3 toScreen;
+    Space(local, toScreen);
+    return toScreen;
+}
+
+/// `LocalRect()` and `LocalToScreen()` from one walk up the parents: asking for them one
+/// after the other would walk every parent's parents twice, and so on up the tree.
+void RectTransform::Space(ScreenRect& local, glm::mat3& toScreen) const {
     if (IsRootCanvas(Object())) {
         // A canvas covers the screen whatever its own fields say.
         const Canvas* canvas = Object().GetComponent<Canvas>();
-        return RotateScale(0.0f, glm::vec2(canvas->ScaleFactor())) * Translate(m_Pivot * canvas->Size());
+        const glm::vec2 size = canvas->Size();
+        local = {-m_Pivot * size, (glm::vec2(1.0f) - m_Pivot) * size};
+        toScreen = RotateScale(0.0f, glm::vec2(canvas->ScaleFactor())) * Translate(m_Pivot * size);
+        return;
     }
     ScreenRect parent;
-    glm::mat3 toScreen;
-    ParentSpace(parent, toScreen);
+    glm::mat3 parentToScreen;
+    ParentSpace(parent, parentToScreen);
+    const glm::vec2 size = (m_AnchorMax - m_AnchorMin) * parent.Size() + m_SizeDelta;
+    local = {-m_Pivot * size, (glm::vec2(1.0f) - m_Pivot) * size};
     const glm::vec2 anchorMin = parent.min + m_AnchorMin * parent.Size();
     const glm::vec2 anchorMax = parent.min + m_AnchorMax * parent.Size();
     const glm::vec2 pivot = anchorMin + (anchorMax - anchorMin) * m_Pivot + m_AnchoredPosition;
     const Transform& t = Object().GetTransform();
-    return toScreen * Translate(pivot) * RotateScale(LocalTurn(t), glm::vec2(t.LocalScale()));
+    toScreen = parentToScreen * Translate(pivot) * RotateScale(LocalTurn(t), glm::vec2(t.LocalScale()));
 }
 
 void RectTransform::ScreenCorners(glm::vec2 out[4]) const {
-    const ScreenRect r = LocalRect();
-    const glm::mat3 m = LocalToScreen();
+    ScreenRect r;
+    glm::mat3 m;
+    Space(r, m);
     out[0] = Apply(m, r.min);
     out[1] = Apply(m, {r.min.x, r.max.y});
     out[2] = Apply(m, r.max);
@@ -124,9 +138,11 @@ ScreenRect RectTransform::ScreenRectangle() const {
 }
 
 bool RectTransform::ContainsScreenPoint(const glm::vec2& screen) const {
-    const glm::mat3 m = LocalToScreen();
+    ScreenRect r;
+    glm::mat3 m;
+    Space(r, m);
     if (std::abs(glm::determinant(m)) < 1e-12f) return false;  // scaled to nothing
-    return LocalRect().Contains(Apply(glm::inverse(m), screen));
+    return r.Contains(Apply(glm::inverse(m), screen));
 }
 
 glm::vec3 RectTransform::Position() const { return {Apply(LocalToScreen(), {0.0f, 0.0f}), 0.0f}; }

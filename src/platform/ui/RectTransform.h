@@ -70,6 +70,8 @@ public:
 private:
     /// The parent's rectangle in the parent's own space and its transform to the screen.
     void ParentSpace(ScreenRect& rect, glm::mat3& toScreen) const;
+    /// Its own rectangle and its transform to the screen, together.
+    void Space(ScreenRect& local, glm::mat3& toScreen) const;
 };
 
 }  // namespace platform

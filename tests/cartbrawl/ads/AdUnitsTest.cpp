@@ -126,6 +126,23 @@ TEST_F(AdUnits, AFailedLoadIsRetriedAfterTheWaitAndTheWatcher) {
     EXPECT_EQ(ctx.Log().Count("[AdmobInterstitial] Request()"), requests + 1);
 }
 
+TEST_F(AdUnits, ARewardedVideoThatFailedToLoadIsAskedForAgainOnlyAfterTheWait) {
+    platform::SimulatedAdSettings s = QuickNetwork();
+    s.fill = 0.0f;
+    network->SetSettings(s);
+    CreateController();
+    StepSeconds(0.8);  // initialised at 0.1 s, failed at 0.6 s
+    ASSERT_EQ(ctx.Log().Count("Rewarded Video Failed To Load "), 1);
+    s.fill = 1.0f;
+    network->SetSettings(s);
+    StepSeconds(4.5);  // 5.3 s: the 5 s wait is not over
+    EXPECT_FALSE(Rewarded().IsReady());
+    EXPECT_EQ(ctx.Log().Count("Rewarded Video Failed To Load "), 1);
+    StepSeconds(1.0);  // asked again at 5.6 s, loaded half a second later
+    EXPECT_TRUE(Rewarded().IsReady());
+    EXPECT_EQ(ctx.Log().Count("Rewarded Video Ad Loaded"), 1);
+}
+
 TEST_F(AdUnits, SharedCooldownWritesBothLinesInOneCall) {
     const auto content = ContentWith("AdmobConfig", R"({"type": "AdmobConfig", "m_ShareCooldownWithRewardedVideo": true})");
     CreateController(content);

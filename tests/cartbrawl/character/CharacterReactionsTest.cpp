@@ -105,7 +105,9 @@ TEST(CharacterEmojiReaction, ASecondFaceReplacesTheFirstAndStaysThreeSecondsFrom
         r.ctx.StepSeconds(seconds - at);
         at = seconds;
         EXPECT_EQ(r.emoji->ShownEmoji(), face);
-        if (seconds > 3.0f && seconds < 3.2f) EXPECT_TRUE(Hiding(*bubble));
+        if (seconds > 3.0f && seconds < 3.2f) {
+            EXPECT_TRUE(Hiding(*bubble));
+        }
     }
 }
 

@@ -33,9 +33,10 @@ TEST(PrimitiveGeometry, ShapesHaveTheirDocumentedSizeAndSoundTriangles) {
         {PrimitiveShape::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
         {PrimitiveShape::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
     };
-    for (const ShapeCase& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.shape));
-        const PrimitiveGeometry g = PrimitiveGeometry::Build(c.shape);
+    for (const ShapeCase& c : cases)
+    for (const MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape) << ", detail " << static_cast<int>(detail));
+        const PrimitiveGeometry g = PrimitiveGeometry::Build(c.shape, detail);
         glm::vec3 lo, hi;
         g.Bounds(lo, hi);
         for (int a = 0; a < 3; ++a) {
@@ -71,9 +72,10 @@ TEST(PrimitiveGeometry, TrianglesFaceTheirNormalsAndClosedShapesHaveNoOpenEdge) 
     const Case cases[] = {{PrimitiveShape::Box, true},      {PrimitiveShape::Sphere, true}, {PrimitiveShape::Capsule, true},
                           {PrimitiveShape::Cylinder, true}, {PrimitiveShape::Cone, true},   {PrimitiveShape::Plane, false},
                           {PrimitiveShape::Quad, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.shape));
-        const PrimitiveGeometry g = PrimitiveGeometry::Build(c.shape);
+    for (const Case& c : cases)
+    for (const MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape) << ", detail " << static_cast<int>(detail));
+        const PrimitiveGeometry g = PrimitiveGeometry::Build(c.shape, detail);
         auto key = [](const glm::vec3& p) {
             const glm::ivec3 q = glm::ivec3(glm::round(p * 1e4f));
             return std::tuple<int, int, int>(q.x, q.y, q.z);

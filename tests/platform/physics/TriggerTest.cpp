@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "PhysicsScene.h"
@@ -198,5 +199,89 @@ TEST(Triggers, DynamicBodyRestingInsideAStaticTriggerStaysInside) {
     EXPECT_EQ(exits, 0);
     EXPECT_NE(Heard().back().find("Zone stay Crate"), std::string::npos);
 }
+
+}  // namespace
+
+namespace {
+
+/// A kinematic shape stepped towards the 2 m trigger box "Zone" at the origin along x; each
+/// stop names the gap between the two (as boxes with sharp corners) and what is heard then.
+struct ApproachCase {
+    const char* name;
+    bool capsule;         // a capsule (radius 0.4, 2 m tall) instead of a 1 m box
+    glm::vec3 turn;       // Euler degrees of the moving shape
+    float reach;          // the capsule's from its centre to its end facing the zone, along x
+    std::vector<std::pair<float, std::vector<std::string>>> stops;
+};
+
+// A box's margin rounds its edges and corners a little (4 cm for these sizes): an edge met
+// head on (the box turned 45 degrees) is 1.7 cm further than its sharp outline. Inside
+// 2 cm a pair that was in stays in; it enters only once the shapes really overlap.
+const ApproachCase kApproachCases[] = {
+    {"BoxFaceOn", false, {0, 0, 0}, 0.0f,
+     {{0.05f, {}},
+      {-0.01f, {"Zone enter Ball", "Ball enter Zone"}},
+      {0.01f, {"Zone stay Ball", "Ball stay Zone"}},
+      {-1.5f, {"Zone stay Ball", "Ball stay Zone"}},  // deep inside
+      {0.05f, {"Zone exit Ball", "Ball exit Zone"}}}},
+    {"BoxEdgeOn", false, {0, 45, 0}, 0.0f,
+     {{0.06f, {}},
+      {0.0f, {}},  // the sharp outlines touch; the rounded edge is still 1.7 cm away
+      {-0.03f, {"Zone enter Ball", "Ball enter Zone"}},
+      {0.0f, {"Zone stay Ball", "Ball stay Zone"}},
+      {0.06f, {"Zone exit Ball", "Ball exit Zone"}}}},
+    {"BoxCornerOn", false, {0, 45, 35.26439f}, 0.0f,
+     {{0.08f, {}},
+      {-0.06f, {"Zone enter Ball", "Ball enter Zone"}},
+      {-1.0f, {"Zone stay Ball", "Ball stay Zone"}},
+      {0.08f, {"Zone exit Ball", "Ball exit Zone"}}}},
+    {"CapsuleLyingAlongX", true, {0, 0, 90}, 1.0f,
+     {{0.05f, {}},
+      {-0.01f, {"Zone enter Ball", "Ball enter Zone"}},
+      {0.01f, {"Zone stay Ball", "Ball stay Zone"}},
+      {0.05f, {"Zone exit Ball", "Ball exit Zone"}}}},
+};
+
+class TriggerApproach : public ::testing::TestWithParam<ApproachCase> {};
+
+TEST_P(TriggerApproach, EntersOnOverlapStaysWithinTwoCentimetresExitsBeyond) {
+    const ApproachCase& c = GetParam();
+    PhysicsContext ctx;
+    SceneObject& zone = ctx.Object("Zone", {0, 0, 0});
+    ctx.Box(zone, {2, 2, 2}, true);
+    zone.AddComponent<Probe>();
+    SceneObject& ball = ctx.Object("Ball", {5, 0, 0});
+    ball.GetTransform().SetRotation(EulerDegrees(c.turn));
+    ctx.Body(ball, 1.0f, true);
+    if (c.capsule) {
+        auto& capsule = ball.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.4f);
+        capsule.SetHeight(2.0f);
+    } else {
+        ctx.Box(ball, {1, 1, 1});
+    }
+    ball.AddComponent<Probe>();
+    float reach = c.reach;
+    if (!c.capsule) {  // the turned box's corner furthest along -x
+        reach = 0.0f;
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+            reach = std::max(reach, -(ball.GetTransform().Rotation() * corner).x);
+        }
+    }
+    ctx.Steps(1);
+    for (const auto& [gap, heard] : c.stops) {
+        SCOPED_TRACE("gap " + std::to_string(gap));
+        ball.GetTransform().SetPosition({1.0f + reach + gap, 0, 0});
+        Heard().clear();
+        ctx.Steps(1);
+        std::vector<std::string> what;
+        for (const std::string& line : Heard()) what.push_back(line.substr(line.find(' ') + 1));
+        EXPECT_EQ(what, heard);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerApproach, ::testing::ValuesIn(kApproachCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

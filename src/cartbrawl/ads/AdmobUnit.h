@@ -2,8 +2,9 @@
 #include <string>
 
 #include "cartbrawl/ads/AdmobPlatform.h"
+#include "platform/core/Event.h"
 #include "platform/scene/Component.h"
-#include "platform/services/FullScreenAd.h"
+#include "platform/services/AdLoadError.h"
 
 namespace platform {
 class TypeRegistry;
@@ -11,10 +12,10 @@ class TypeRegistry;
 
 namespace com::zarvo::ads {
 
-/// What the interstitial and the rewarded video units share: the authored unit, asking
-/// for an ad once the network is ready, hearing the answer of each load once, and asking
+/// What the banner, interstitial and rewarded video units share: the authored unit, asking
+/// for an ad once the network is ready, hearing the answer to each load once, and asking
 /// again some seconds after a failure.
-class AdmobFullScreenUnit : public platform::Behaviour {
+class AdmobUnit : public platform::Behaviour {
 public:
     static void Register(platform::TypeRegistry& registry);
 
@@ -25,11 +26,15 @@ public:
     float m_TimeToTryAgain = 5.0f;
 
 protected:
-    /// The ad object this unit holds, if any.
-    virtual platform::FullScreenAd* Ad() const = 0;
+    using LoadedEvent = platform::Event<>;
+    using FailedToLoadEvent = platform::Event<const platform::AdFailedToLoadArgs*>;
+
+    /// The load notifications of the ad object this unit holds; null while it holds none.
+    virtual LoadedEvent* AdLoaded() const = 0;
+    virtual FailedToLoadEvent* AdFailedToLoad() const = 0;
     /// Asks the network for an ad.
     virtual void Request() = 0;
-    /// The answer to the last load, heard once (the unit stops listening first).
+    /// The answer to the last load, heard once (the unit has stopped listening by then).
     virtual void HandleOnAdLoaded() = 0;
     virtual void HandleOnAdFailedToLoad(const platform::AdFailedToLoadArgs* args) = 0;
 
@@ -37,8 +42,8 @@ protected:
     platform::Sequence RequestWhenInitialized();
     /// Waits `m_TimeToTryAgain`, then requests again.
     platform::Sequence RetryRoutine();
-    /// Loads the held ad and listens for the answer.
-    void Load();
+    /// Listens for the answer to the load just asked of the held ad.
+    void ListenForLoad();
     /// Stops listening for the answer to a load of the held ad.
     void StopListeningForLoad();
 

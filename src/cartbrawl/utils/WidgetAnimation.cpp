@@ -1,0 +1,42 @@
+#include "cartbrawl/utils/WidgetAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/animation/Animator.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/scene/Transform.h"
+
+namespace com::zarvo::cartbrawl::utils {
+
+namespace {
+// A hidden widget keeps a sliver of size: a scale of zero has no inverse.
+constexpr float c_Smallest = 1e-3f;
+}  // namespace
+
+void WidgetAnimation::Register(platform::TypeRegistry& registry) {
+    registry.Component<WidgetAnimation>("WidgetAnimation")
+        .Field("m_BumpScale", &WidgetAnimation::m_BumpScale)
+        .Property("Size", &WidgetAnimation::Size);
+}
+
+void WidgetAnimation::Start() {
+    m_animator = GetComponent<platform::Animator>();
+    m_rest = GetTransform().LocalScale();
+}
+
+void WidgetAnimation::LateUpdate() {
+    const platform::Animator* animator = m_animator.Get();
+    if (!animator) return;
+    const platform::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo();
+    const float phase = std::clamp(state.Phase(), 0.0f, 1.0f);
+    if (state.IsName("Hide")) m_size = 1.0f - phase;
+    else if (state.IsName("Hidden")) m_size = 0.0f;
+    else if (state.IsName("Show")) m_size = phase;
+    else if (state.IsName("Bump") || state.IsName("Upgrade")) m_size = 1.0f + (m_BumpScale - 1.0f) * std::sin(std::numbers::pi_v<float> * phase);
+    else m_size = 1.0f;
+    GetTransform().SetLocalScale(m_rest * std::max(m_size, c_Smallest));
+}
+
+}  // namespace com::zarvo::cartbrawl::utils
