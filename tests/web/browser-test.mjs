@@ -218,8 +218,8 @@ try {
   // A screenshot: arena and HUD colours where they belong.
   const shot = await page.screenshot({ encoding: 'binary', path: path.join(site, '..', 'browser-test.png') });
   check(shot.length > 10000, 'the screenshot shows a drawn frame');
-  const renderer = await page.evaluate(() => { const gl = GL.currentContext.GLctx; return gl.getParameter(gl.RENDERER); });
-  check(/SwiftShader/.test(renderer), `the game is told the real renderer (${renderer}), so it leaves software multisampling off`);
+  const rendererLine = log.find(l => l.startsWith('renderer: ')) || 'no "renderer:" line in the log';
+  check(/SwiftShader.*no multisampling/.test(rendererLine), `the game sees the real renderer and leaves software multisampling off (${rendererLine})`);
   await page.close();  // the pages below are timed: this one's game must not run beside them
 
   // High-density screens: the drawing buffer has the screen's pixels (at most 2560 on the
