@@ -86,8 +86,11 @@ platform::Sequence ScoreCounter::Slide(platform::Ref<platform::RectTransform> it
         // Out to the lane, along it, back in; every row moves up or down only in between,
         // so a climbing row is clear of the column whenever it passes another row.
         const float along = std::clamp((t - c_SideStep) / (1.0f - 2.0f * c_SideStep), 0.0f, 1.0f);
-        const float aside = lane * std::clamp(std::min(t, 1.0f - t) / c_SideStep, 0.0f, 1.0f);
-        item->SetPosition({from.x + (to.x - from.x) * t + aside, from.y + (to.y - from.y) * along, 0.0f});
+        const float aside = std::clamp(std::min(t, 1.0f - t) / c_SideStep, 0.0f, 1.0f);
+        // The lane is measured from the column, not from where the row is: a row caught in
+        // the lane by a new ranking never steps out a second lane's width.
+        const float column = from.x + (to.x - from.x) * t;
+        item->SetPosition({column + (to.x + lane - column) * aside, from.y + (to.y - from.y) * along, 0.0f});
         if (elapsed >= duration) break;
         co_await platform::NextFrame{};
     }

@@ -36,13 +36,16 @@ struct DrawList {
         float radius;
         float strength;
     };
-    /// A camera-facing quad centred at `position`, `size` in world units. An empty sprite
-    /// name draws a soft round dot (particles).
+    /// A quad centred at `position`, `size` in world units along `right` and `up` (unit
+    /// vectors; zero: the quad faces the camera). An empty sprite name draws a soft round
+    /// dot (particles).
     struct Billboard {
         std::string sprite;
         glm::vec3 position;
         glm::vec2 size;
         glm::vec4 color;
+        glm::vec3 right{0.0f};
+        glm::vec3 up{0.0f};
     };
     /// Text facing the camera, centred at `position`, `height` world units per line.
     struct Label {

@@ -651,9 +651,22 @@ void GfxRenderer::Render(const DrawList& list, int width, int height) {
     const glm::vec3 right{v[0][0], v[1][0], v[2][0]};
     const glm::vec3 up{v[0][1], v[1][1], v[2][1]};
     for (const DrawList::Strip& s : list.strips) m.DrawStrip(s, list.view.position);
-    for (const DrawList::Billboard& b : list.billboards) {
+    // Sprites lying on the floor first, the lowest first: everything else stands over them.
+    // Then the rest farthest first, so a nearer sprite is blended over a farther one.
+    m.order.clear();
+    for (std::size_t i = 0; i < list.billboards.size(); ++i) {
+        const DrawList::Billboard& b = list.billboards[i];
+        const glm::vec3 normal = glm::cross(b.right, b.up);
+        const bool lying = std::abs(normal.y) > 0.9f;
+        const float depth = -(list.view.view * glm::vec4(b.position, 1.0f)).z;
+        m.order.push_back({lying ? -1e9f + b.position.y : -depth, 0.0f, static_cast<int>(i)});
+    }
+    std::stable_sort(m.order.begin(), m.order.end(), [](const Impl::Order& a, const Impl::Order& b) { return a.depth < b.depth; });
+    for (const Impl::Order& o : m.order) {
+        const DrawList::Billboard& b = list.billboards[static_cast<std::size_t>(o.index)];
         m.Use(m.Sprite(b.sprite), 0);
-        const glm::vec3 rx = right * (b.size.x * 0.5f), uy = up * (b.size.y * 0.5f);
+        const bool facesCamera = glm::dot(b.right, b.right) < 1e-8f || glm::dot(b.up, b.up) < 1e-8f;
+        const glm::vec3 rx = (facesCamera ? right : b.right) * (b.size.x * 0.5f), uy = (facesCamera ? up : b.up) * (b.size.y * 0.5f);
         const glm::vec3 p[4] = {b.position - rx - uy, b.position + rx - uy, b.position + rx + uy, b.position - rx + uy};
         const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         m.Quad(p, uv, b.color, b.color);

@@ -112,8 +112,17 @@ void SceneCollector::Collect(World& world, float dt, DrawList& out) {
 
         for (SpriteRenderer* s : world.FindAll<SpriteRenderer>()) {
             if (!s->IsVisible() || s->Sprite().empty()) continue;
-            const glm::vec3 scale = s->GetTransform().LossyScale();
-            out.billboards.push_back({s->Sprite(), s->GetTransform().Position(), s->Size() * glm::vec2(std::abs(scale.x), std::abs(scale.y)), s->Color()});
+            if (s->FacesCamera()) {
+                const glm::vec3 scale = s->GetTransform().LossyScale();
+                out.billboards.push_back({s->Sprite(), s->GetTransform().Position(), s->Size() * glm::vec2(std::abs(scale.x), std::abs(scale.y)), s->Color()});
+                continue;
+            }
+            // In the object's own xy plane, stretched as the object is.
+            const glm::mat4 m = s->GetTransform().LocalToWorld();
+            const glm::vec3 x{m[0]}, y{m[1]};
+            const float sx = glm::length(x), sy = glm::length(y);
+            if (sx <= 1e-6f || sy <= 1e-6f) continue;
+            out.billboards.push_back({s->Sprite(), glm::vec3(m[3]), s->Size() * glm::vec2(sx, sy), s->Color(), x / sx, y / sy});
         }
         for (WorldText* t : world.FindAll<WorldText>()) {
             if (!t->IsActiveAndEnabled() || t->Text().empty() || t->Alpha() <= 0.0f) continue;

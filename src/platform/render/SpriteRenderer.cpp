@@ -9,7 +9,8 @@ void SpriteRenderer::Register(TypeRegistry& registry) {
         .Base<Renderer>()
         .Field("m_Sprite", &SpriteRenderer::m_Sprite)
         .Field("m_Color", &SpriteRenderer::m_Color)
-        .Field("m_Size", &SpriteRenderer::m_Size);
+        .Field("m_Size", &SpriteRenderer::m_Size)
+        .Field("m_FaceCamera", &SpriteRenderer::m_FaceCamera);
 }
 
 }  // namespace platform

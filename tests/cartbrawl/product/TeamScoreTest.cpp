@@ -228,6 +228,42 @@ TEST_F(ScoreDisplayTest, ARowClimbingPastOthersNeverCoversAnotherRow) {
     ASSERT_EQ(overlapping(), "");
 }
 
+TEST_F(ScoreDisplayTest, ARowThatClimbsAgainFromTheLaneStaysOneLaneBesideTheColumn) {
+    std::vector<product::DropArea*> areas;
+    std::vector<ui::TeamScoreItem*> items;
+    for (int i = 0; i < 4; ++i) {
+        areas.push_back(&Area(static_cast<character::CharacterTeam::TeamType>(i)));
+        items.push_back(&Item(*areas.back()->GetComponent<character::TeamScore>(), {300.0f, 0.0f}));
+        items.back()->GetComponent<platform::RectTransform>()->SetSizeDelta({200.0f, 44.0f});
+    }
+    platform::SceneObject& counterObject = arena.World().CreateObject("Counter");
+    auto& counter = counterObject.AddComponent<ui::ScoreCounter>();
+    for (int i = 0; i < 4; ++i) counter.m_ScorePositions.emplace_back(&Rect("Slot", {300.0f, 600.0f - 50.0f * static_cast<float>(i)}));
+    for (ui::TeamScoreItem* item : items) counter.m_TeamScoreItem.emplace_back(item);
+    ctx.Step(2);
+    Count(*areas[0], 30);
+    Count(*areas[1], 20);
+    Count(*areas[2], 10);
+    ctx.StepSeconds(0.6f);
+    // The last row climbs to second place, and from the lane on to first.
+    platform::RectTransform* climber = items[3]->GetComponent<platform::RectTransform>();
+    const float column = counter.m_ScorePositions[0]->Position().x;
+    float farthest = 0.0f;
+    Count(*areas[3], 15);
+    for (int frame = 0; frame < 12; ++frame) {
+        ctx.Step(1);
+        farthest = std::max(farthest, climber->Position().x - column);
+    }
+    ASSERT_GT(farthest, 100.0f) << "the row should be out in the lane when it climbs again";
+    Count(*areas[3], 25);
+    for (int frame = 0; frame < 40; ++frame) {
+        ctx.Step(1);
+        farthest = std::max(farthest, climber->Position().x - column);
+    }
+    EXPECT_LE(farthest, 200.0f + 8.0f + 0.01f);  // a row's width and the gap, once
+    EXPECT_EQ(climber->Position(), counter.m_ScorePositions[0]->Position());
+}
+
 TEST_F(ScoreDisplayTest, OnlyThePlayersTeamRowShowsTheYouMarkAndEveryRowKeepsItsTeamName) {
     product::DropArea& mine = Area(character::CharacterTeam::TeamType::Team2);
     product::DropArea& theirs = Area(character::CharacterTeam::TeamType::Team1);

@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
@@ -470,6 +471,48 @@ TEST_F(GfxRenderTest, MultisamplingSmoothsEdgesWhereTheDriverOffersIt) {
     }
     s_window->SetMultisampling(fromContent);
     EXPECT_EQ(s_window->Multisampling(), fromContent);
+}
+
+// A sprite lies in its object's plane: a tile turned flat covers the floor and stands up
+// nowhere; a sign standing behind it stays in front of it however the list orders them; a
+// sprite that asks to face the camera does so whichever way its object turns.
+TEST_F(GfxRenderTest, SpritesLieInTheirObjectsPlaneUnlessTheyFaceTheCamera) {
+    Camera& camera = MakeCamera({0, 6, -6}, {0, 0, 0});
+    camera.m_BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    Mesh(Object("Floor", {}), PrimitiveMesh::Plane, {0.5f, 0.5f, 0.5f, 1.0f});
+    auto sprite = [&](const char* name, glm::vec3 at, glm::vec3 turn, glm::vec2 size, glm::vec4 color) -> SpriteRenderer& {
+        SceneObject& o = Object(name, at);
+        o.GetTransform().SetRotation(glm::quat(glm::radians(turn)));
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.SetSprite("square");
+        s.SetSize(size);
+        s.SetColor(color);
+        return s;
+    };
+    // Listed first, so a list-ordered draw would paint the tile over it.
+    sprite("Sign", {0, 0.8f, 1.5f}, {0, 0, 0}, {1.0f, 1.0f}, {0.1f, 0.2f, 0.9f, 1.0f});
+    sprite("Tile", {0, 0.01f, 0}, {90, 0, 0}, {4.0f, 4.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    SpriteRenderer& bubble = sprite("Bubble", {-2.5f, 1.5f, -1.0f}, {0, 70, 0}, {0.8f, 0.8f}, {0.1f, 0.9f, 0.1f, 1.0f});
+    bubble.m_FaceCamera = true;
+
+    const auto px = Frame();
+    auto screen = [&](glm::vec3 w) { return glm::vec2(camera.WorldToScreenPoint(w)); };
+    const Rgb red{230, 26, 26}, blue{26, 51, 230}, green{26, 230, 26};
+    for (const glm::vec3 onTile : {glm::vec3(-1.7f, 0, -1.7f), glm::vec3(1.7f, 0, -1.7f), glm::vec3(1.7f, 0, 1.0f), glm::vec3(-1.7f, 0, 1.7f)}) {
+        SCOPED_TRACE(testing::Message() << "the tile covers the floor at " << onTile.x << ", " << onTile.z);
+        EXPECT_RGB_NEAR(At(px, screen(onTile)), red, 2);
+    }
+    EXPECT_NE(At(px, screen({0, 1.9f, 0})).r, red.r) << "a flat tile does not stand up";
+    EXPECT_RGB_NEAR(At(px, screen({0, 0.8f, 1.5f})), blue, 2);
+    // The sign's lower corner stays over the tile.
+    EXPECT_RGB_NEAR(At(px, screen({0.4f, 0.45f, 1.5f})), blue, 2);
+    // Turned 70 degrees away, a sprite in its plane would be a sliver; facing the camera it
+    // is a square as wide as it is tall.
+    const glm::vec2 c = screen({-2.5f, 1.5f, -1.0f});
+    const glm::vec2 side = screen(glm::vec3(-2.5f, 1.5f, -1.0f) + camera.GetTransform().Right() * 0.3f) - c;
+    EXPECT_RGB_NEAR(At(px, c), green, 2);
+    EXPECT_RGB_NEAR(At(px, c + side), green, 2);
+    EXPECT_RGB_NEAR(At(px, c - side), green, 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -170,6 +171,56 @@ TEST_P(ArenaFramingMatch, AnAutoplayedMatchNeverShowsTheBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ArenaFramingMatch, ::testing::Values("Level 2", "Level 11"));
+
+/// Every level of the build lines the mall beyond each of its four walls with shop fronts
+/// facing the arena, side by side along the whole wall: whichever way the follow camera
+/// looks past a wall it finds shops, not a bare stretch of mall floor.
+TEST_F(ArenaFraming, ShopFrontsFaceTheArenaAlongEachOfItsWalls) {
+    test::SceneTestContext ctx;
+    platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
+    const platform::SceneSource* scenes = ctx.Engine().GetSceneSource();
+    struct Side {
+        const char* name;
+        int axis;    // the axis the wall's outward normal runs along (0 x, 2 z)
+        float sign;  // which way along it
+    };
+    constexpr float kLargestGap = 1.0f;  // a passage between two shops, no more
+    int levels = 0;
+    for (int index = 0; index < scenes->Count(); ++index) {
+        ctx.Engine().RequestSceneLoad(index);
+        ctx.Step(2);
+        if (ctx.World().FindAll<com::zarvo::camera::CameraFollow>().empty()) continue;
+        ++levels;
+        SCOPED_TRACE(scenes->NameAt(index));
+        const platform::Bounds floor = FloorOf(ctx.World());
+        ASSERT_GT(floor.extents.x, 1.0f) << "no floor found";
+        for (const Side side : {Side{"north", 2, 1.0f}, Side{"south", 2, -1.0f}, Side{"east", 0, 1.0f}, Side{"west", 0, -1.0f}}) {
+            SCOPED_TRACE(side.name);
+            const int along = 2 - side.axis;
+            const float edge = side.sign > 0 ? floor.Max()[side.axis] : floor.Min()[side.axis];
+            std::vector<std::pair<float, float>> spans;
+            for (SceneObject* object : ctx.World().Objects()) {
+                if (object->Name() != "Shop Front") continue;
+                const platform::Transform& shop = object->GetTransform();
+                const glm::vec3 at = shop.Position();
+                const bool beyondTheWall = (at[side.axis] - edge) * side.sign > 0.0f;
+                const bool facingIn = shop.Forward()[side.axis] * -side.sign > 0.7f;
+                if (!beyondTheWall || !facingIn) continue;
+                const float half = shop.LossyScale().x / 2.0f;
+                spans.emplace_back(at[along] - half, at[along] + half);
+            }
+            ASSERT_FALSE(spans.empty()) << "no shop front beyond the wall";
+            std::sort(spans.begin(), spans.end());
+            float covered = floor.Min()[along];
+            for (const auto& [from, to] : spans) {
+                EXPECT_LE(from - covered, kLargestGap) << "bare from " << covered << " to " << from;
+                covered = std::max(covered, to);
+            }
+            EXPECT_LE(floor.Max()[along] - covered, kLargestGap) << "bare from " << covered << " to the corner";
+        }
+    }
+    EXPECT_GE(levels, 12);
+}
 
 /// Pixels of the marker green the test paints the player's body with, also where it shows
 /// through something else at part strength.

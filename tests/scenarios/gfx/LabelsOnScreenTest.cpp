@@ -317,11 +317,11 @@ TEST_P(LabelsOnScreen, PriceLabelsFaceTheCameraLargeAndOnABoardOnEveryLevel) {
     EXPECT_GE(checked, 15) << "too few products in view to tell";
 }
 
-/// A regular level and the bonus level played by the bot from the menu through the result
+/// Two regular levels (three and four teams) and the bonus level played by the bot from the menu through the result
 /// screen: in every sampled frame the interface's texts stay inside the screen and no score
 /// row runs into the match clock; once the match is counted no screen-edge marker shows.
 TEST_P(LabelsOnScreen, AutoplayedMatchesKeepTheirTextsInsideTheScreenToTheResult) {
-    for (const char* level : {"Level 5", "Level Bonus"}) {
+    for (const char* level : {"Level 5", "Level 11", "Level Bonus"}) {
         SCOPED_TRACE(level);
         test::SceneTestContext ctx;
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
@@ -361,7 +361,7 @@ TEST_P(LabelsOnScreen, AutoplayedMatchesKeepTheirTextsInsideTheScreenToTheResult
             const ScreenRect clockRect = clock->GetComponent<platform::RectTransform>()->ScreenRectangle();
             for (const platform::RectTransform* row : rows)
                 if (Overlap(row->ScreenRectangle(), clockRect) && found.size() < 20)
-                    found.push_back("at " + std::to_string(frames) + ": a score row of " + row->Object().Name() + " runs into the clock");
+                    found.push_back("at " + std::to_string(frames) + ": a score row of " + row->Object().Name() + " runs into the clock: " + Describe("row", row->ScreenRectangle()) + ", " + Describe("clock", clockRect));
         }
         EXPECT_TRUE(bot.Finished());
         EXPECT_GT(samples, 300);
