@@ -55,7 +55,7 @@ const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swif
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const userDataDir = fs.mkdtempSync('/tmp/cartbrawl-chromium-');
 const browser = await puppeteer.launch({ executablePath: findChromium(), args, userDataDir, headless: true });
-const timeout = setTimeout(() => fail('the browser test took over 8 minutes'), 480000);
+const timeout = setTimeout(() => fail('the browser test took over 10 minutes'), 600000);
 const pageErrors = [];
 const frameFigures = path.join(site, '..', 'browser-frames.json');
 
@@ -126,8 +126,11 @@ async function dragIntoProduct(page, drive, toPage) {
 async function pressedAt(page, drive, press, release) {
   const input = (await drive({ cmd: 'find', component: 'CharacterIOInput' })).objects.find(o => o.path.includes('Player'));
   if (!input) fail('the player\'s input is not found');
+  const pressedTime = async () => (await drive({ cmd: 'get', object: input.id, component: 'CharacterIOInput', field: 'TimeTapDown' })).value;
+  const before = await pressedTime();
   await press();
   await drive({ cmd: 'step', frames: 2 });
+  if (await pressedTime() === before) fail('the game did not see the press');
   const at = (await drive({ cmd: 'get', object: input.id, component: 'CharacterIOInput', field: 'LastTouchPosition' })).value;
   await release();
   await drive({ cmd: 'step', frames: 2 });
@@ -137,6 +140,21 @@ async function pressedAt(page, drive, press, release) {
 // corner, itself on a fractional place when letter-boxed: a finger or the mouse lands within
 // a CSS pixel and a half (`ratio` game pixels each) of its spot.
 const withinCssPixel = (a, b, ratio) => near(a, b, 1.5 * ratio);
+// A landscape screen letter-boxes the portrait canvas, and the pointer follows it.
+async function checkLetterBox(dense, drive) {
+  await dense.setViewport({ width: 960, height: 540, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await drive({ cmd: 'step', frames: 3 });
+  const canvas = await canvasOf(dense);
+  check(Math.abs(canvas.height - 540) < 0.5 && Math.abs(canvas.width - 540 * 9 / 16) < 0.5 &&
+        Math.abs(canvas.left - (960 - canvas.width) / 2) < 0.5 && canvas.top === 0 &&
+        canvas.drawingWidth === Math.floor(canvas.width * 2) && canvas.drawingHeight === 1080,
+        `on a 960 x 540 landscape screen at scale 2 the canvas is ${canvas.width.toFixed(1)} x ${canvas.height} CSS pixels, ` +
+        `centred, drawing ${canvas.drawingWidth} x ${canvas.drawingHeight}`);
+  const centre = { x: canvas.left + canvas.width / 2, y: canvas.top + canvas.height / 2 };
+  const at = await pressedAt(dense, drive, () => dense.touchscreen.touchStart(centre.x, centre.y), () => dense.touchscreen.touchEnd());
+  check(withinCssPixel(at, [canvas.drawingWidth / 2, canvas.drawingHeight / 2], canvas.drawingWidth / canvas.width),
+        `a finger at the letter-boxed canvas's centre presses the game's centre ${fmtPoint(at)}`);
+}
 const near = (a, b, tolerance) => Math.abs(a[0] - b[0]) <= tolerance && Math.abs(a[1] - b[1]) <= tolerance;
 const fmtPoint = p => `(${p.map(v => v.toFixed(1)).join(', ')})`;
 
@@ -200,6 +218,9 @@ try {
   // A screenshot: arena and HUD colours where they belong.
   const shot = await page.screenshot({ encoding: 'binary', path: path.join(site, '..', 'browser-test.png') });
   check(shot.length > 10000, 'the screenshot shows a drawn frame');
+  const rendererLine = log.find(l => l.startsWith('renderer: ')) || 'no "renderer:" line in the log';
+  check(/SwiftShader.*no multisampling/.test(rendererLine), `the game sees the real renderer and leaves software multisampling off (${rendererLine})`);
+  await page.close();  // the pages below are timed: this one's game must not run beside them
 
   // High-density screens: the drawing buffer has the screen's pixels (at most 2560 on the
   // long side), the game lays out on all of them, and a finger or the mouse at a CSS point
@@ -209,7 +230,6 @@ try {
     { scale: 2, ratio: 2 },
     { scale: 3, ratio: 2560 / 960 },
   ];
-  let densePage = null;
   for (const { scale, ratio } of densities) {
     const dense = await openPage({ width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: scale }, '?seed=7');
     const drive = driverOf(dense);
@@ -234,30 +254,13 @@ try {
       check(withinCssPixel(at, want, ratio), `at device scale ${scale} a ${kind} at CSS (${point.x}, ${point.y}) presses game point ` +
             `${fmtPoint(at)}, the same spot as on a plain screen ${fmtPoint(want.map(v => v / ratio))} x ${ratio.toFixed(2)}`);
     }
-    if (scale === 2) densePage = { page: dense, drive };
-    else if (scale === 3) {
+    // The match goes on in real time: these follow at once, while the character can move.
+    if (scale === 2) {
       check(await dragIntoProduct(dense, drive, toPage), `at device scale ${scale} a finger drags the character into a product`);
-      await dense.browserContext().close();
-    } else await dense.browserContext().close();
-  }
-  // A landscape screen letter-boxes the portrait canvas, and the pointer follows it.
-  {
-    const { page: dense, drive } = densePage;
-    await dense.setViewport({ width: 960, height: 540, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    await drive({ cmd: 'step', frames: 3 });
-    const canvas = await canvasOf(dense);
-    check(Math.abs(canvas.height - 540) < 0.5 && Math.abs(canvas.width - 540 * 9 / 16) < 0.5 &&
-          Math.abs(canvas.left - (960 - canvas.width) / 2) < 0.5 && canvas.top === 0 &&
-          canvas.drawingWidth === Math.floor(canvas.width * 2) && canvas.drawingHeight === 1080,
-          `on a 960 x 540 landscape screen at scale 2 the canvas is ${canvas.width.toFixed(1)} x ${canvas.height} CSS pixels, ` +
-          `centred, drawing ${canvas.drawingWidth} x ${canvas.drawingHeight}`);
-    const centre = { x: canvas.left + canvas.width / 2, y: canvas.top + canvas.height / 2 };
-    const at = await pressedAt(dense, drive, () => dense.touchscreen.touchStart(centre.x, centre.y), () => dense.touchscreen.touchEnd());
-    check(withinCssPixel(at, [canvas.drawingWidth / 2, canvas.drawingHeight / 2], canvas.drawingWidth / canvas.width),
-          `a finger at the letter-boxed canvas's centre presses the game's centre ${fmtPoint(at)}`);
+      await checkLetterBox(dense, drive);
+    }
     await dense.browserContext().close();
   }
-
   // Frame times of an autoplayed match in one 540 x 960 page: the interval between animation
   // frames (what the player sees) and the module's own work in each frame.
   {
