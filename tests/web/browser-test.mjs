@@ -1,6 +1,6 @@
 // Plays the browser build in a real browser: Debian's chromium, headless, WebGL2 through
 // SwiftShader, driven by puppeteer-core (which uses that binary and downloads nothing).
-//   node browser-test.mjs SITE_DIR
+//   node browser-test.mjs SITE_DIR NATIVE_GAME   (the native build draws the reference screenshot)
 // Exits non-zero on the first failed check; prints page-weight and frame-time figures.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -10,6 +10,9 @@ import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const site = path.resolve(process.argv[2] || '../../build-web/site');
+// The native build draws the same scene for the screenshot comparison.
+const nativeGame = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const contentDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../content');
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 function fail(message) {
@@ -155,6 +158,117 @@ async function checkLetterBox(dense, drive) {
   check(withinCssPixel(at, [canvas.drawingWidth / 2, canvas.drawingHeight / 2], canvas.drawingWidth / canvas.width),
         `a finger at the letter-boxed canvas's centre presses the game's centre ${fmtPoint(at)}`);
 }
+// Colours of a screenshot, decoded by the page itself (no image library needed): `at(x, y)`
+// is one pixel's [r, g, b], `mean(point)` the mean of a small square around a point.
+async function pixelsOf(page, png) {
+  const handle = await page.evaluateHandle(async data => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width; c.height = image.height;
+    const g = c.getContext('2d', { willReadFrequently: true });
+    g.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, Buffer.from(png).toString('base64'));
+  const { width, height, data } = await handle.jsonValue();
+  await handle.dispose();
+  const at = (x, y) => { const i = (y * width + x) * 4; return [data[i], data[i + 1], data[i + 2]]; };
+  return {
+    width, height, at,
+    mean: ({ x, y }, half = 2) => {
+      const sum = [0, 0, 0]; let n = 0;
+      for (let dy = -half; dy <= half; ++dy) for (let dx = -half; dx <= half; ++dx) {
+        const c = at(Math.round(x) + dx, Math.round(y) + dy); for (let k = 0; k < 3; ++k) sum[k] += c[k]; ++n;
+      }
+      return sum.map(v => v / n);
+    },
+  };
+}
+const hexColour = hex => [1, 3, 5].map(i => parseInt(hex.slice(i, i + 2), 16));
+const colourDistance = (a, b) => Math.max(...a.map((v, k) => Math.abs(v - b[k])));
+const fmtColour = c => `(${c.map(v => Math.round(v)).join(', ')})`;
+// The first frames of a level's menu, before anything moves: the browser's screenshot against
+// the native build's of the same scene, frame and size, and the HUD against its own colours.
+// The page's loop also runs between driver commands, so its frame is only about the native
+// one; the menu's camera, HUD and arena hold still by then (the idle character is not probed).
+async function checkScreenshot() {
+  if (!nativeGame) fail('no native build given for the screenshot comparison');
+  const scene = 'Level 1', frame = 20;
+  const page = await openPage({ width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: 1 },
+    `?seed=7&scene=${encodeURIComponent(scene)}`);
+  const drive = driverOf(page);
+  await drive({ cmd: 'step', until: { scene }, max_seconds: 10 });
+  await drive({ cmd: 'step', frames: frame });
+  const shot = await page.screenshot({ encoding: 'binary', path: path.join(site, '..', 'browser-test.png') });
+  const canvas = await canvasOf(page);
+  const { toPage } = pageMapping(canvas);
+  const rectOf = async (name, inside) => {
+    const object = (await drive({ cmd: 'find', name })).objects.find(o => o.active_in_hierarchy && o.path.includes(inside));
+    if (!object) fail(`no "${name}" under "${inside}" on screen`);
+    const r = (await drive({ cmd: 'get', object: object.id, field: 'screen_rect' })).value;
+    const [a, b] = [toPage([r.x, r.y]), toPage([r.x + r.width, r.y + r.height])];
+    return { left: Math.min(a.x, b.x), top: Math.min(a.y, b.y), right: Math.max(a.x, b.x), bottom: Math.max(a.y, b.y) };
+  };
+  const row = await rectOf('TeamScoreItem1', 'TeamScoreItem1');
+  const score = await rectOf('Score', 'TeamScoreItem1');
+  const wallet = await rectOf('Wallet', 'Wallet');
+  const dataDir = fs.mkdtempSync('/tmp/cartbrawl-native-shot-');
+  const nativePng = path.join(dataDir, 'native.png');
+  // A fresh data folder: a first-time player, as the page's own storage is.
+  try {
+    execFileSync(nativeGame, ['--scene', scene, '--seed', '7', '--frame', String(frame + 1), '--screenshot', nativePng,
+      '--window-size', `${canvas.bufferWidth}x${canvas.bufferHeight}`, '--data-dir', dataDir],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, stdio: ['ignore', 'ignore', 'pipe'], timeout: 60000 });
+  } catch (e) {
+    fail(`the native build's screenshot failed: ${e.stderr?.toString() || e.message}`);
+  }
+  const browserPixels = await pixelsOf(page, shot);
+  const nativePixels = await pixelsOf(page, fs.readFileSync(nativePng));
+  fs.rmSync(dataDir, { recursive: true, force: true });
+  await page.browserContext().close();
+
+  // The HUD's colours as its template gives them: the score rows' panel and the gold score
+  // text. Both are blended over what lies below (the panel's alpha lets a little of the floor
+  // through, the glyphs' edges and the font's coverage soften the text), hence the tolerance;
+  // the floor and the panel's blue stay far outside it.
+  const hud = fs.readFileSync(path.join(contentDir, 'templates', 'HUD.json'), 'utf8');
+  const colourOf = name => {
+    const line = hud.split('\n').find(l => l.includes(`"name": "${name}"`));
+    const hex = line && /"type": "(?:Image|TextLabel)"[^}]*"m_Color": "(#[0-9A-Fa-f]{6})/.exec(line);
+    if (!hex) fail(`HUD.json: no colour for "${name}"`);
+    return hexColour(hex[1]);
+  };
+  const panel = colourOf('TeamScoreItem1'), gold = colourOf('Score');
+  const panelPoint = { x: (row.left + row.right) / 2 - 6, y: row.bottom - 5 };
+  const panelSeen = browserPixels.mean(panelPoint, 1);
+  check(colourDistance(panelSeen, panel) <= 56,
+        `the score row's panel is drawn in its colour ${fmtColour(panel)} (seen ${fmtColour(panelSeen)})`);
+  let goldPixels = 0;
+  for (let y = Math.ceil(score.top); y < score.bottom; ++y)
+    for (let x = Math.ceil(score.left); x < score.right; ++x)
+      if (colourDistance(browserPixels.at(x, y), gold) <= 56) ++goldPixels;
+  check(goldPixels >= 20, `the score row's text is drawn in its gold ${fmtColour(gold)} (${goldPixels} pixels)`);
+
+  // Arena and mall at known points, and the HUD panels, against the native build's frame:
+  // a rasteriser's and a lighting's worth of difference is allowed. The fixed points are
+  // where Level 1's menu camera shows them in a 540 x 960 page: a light floor tile, the drop
+  // area's blue pad, the arena's wall and the mall's floor outside it.
+  const points = [
+    ['the score row panel', panelPoint],
+    ['the wallet panel', { x: wallet.left + 60, y: wallet.bottom - 5 }],
+    ['the arena floor', { x: 420, y: 340 }],
+    ['the drop area', { x: 300, y: 230 }],
+    ['the mall around the arena', { x: 450, y: 880 }],
+    ['the arena\'s wall', { x: 150, y: 500 }],
+    ['the mall around the arena', { x: 40, y: 700 }],
+  ];
+  for (const [what, point] of points) {
+    const seen = browserPixels.mean(point), want = nativePixels.mean(point);
+    check(colourDistance(seen, want) <= 24,
+          `${what} at (${Math.round(point.x)}, ${Math.round(point.y)}) has the native build's colour ${fmtColour(want)} (seen ${fmtColour(seen)})`);
+  }
+}
 const near = (a, b, tolerance) => Math.abs(a[0] - b[0]) <= tolerance && Math.abs(a[1] - b[1]) <= tolerance;
 const fmtPoint = p => `(${p.map(v => v.toFixed(1)).join(', ')})`;
 
@@ -215,9 +329,6 @@ try {
   check(gamesAfter === paused + 3, `GamesPlayed is kept across a reload (${gamesAfter})`);
   check(Math.abs(walletAfter - 1234) < 0.01, `the wallet is kept across a reload (${walletAfter})`);
 
-  // A screenshot: arena and HUD colours where they belong.
-  const shot = await page.screenshot({ encoding: 'binary', path: path.join(site, '..', 'browser-test.png') });
-  check(shot.length > 10000, 'the screenshot shows a drawn frame');
   const rendererLine = log.find(l => l.startsWith('renderer: ')) || 'no "renderer:" line in the log';
   check(/SwiftShader.*no multisampling/.test(rendererLine), `the game sees the real renderer and leaves software multisampling off (${rendererLine})`);
   await page.close();  // the pages below are timed: this one's game must not run beside them
@@ -296,6 +407,8 @@ try {
           `(interval median ${result.interval.median_ms.toFixed(1)} ms, p99 ${result.interval.p99_ms.toFixed(1)} ms)`);
     await frames.browserContext().close();
   }
+
+  await checkScreenshot();
 
   console.log(`browser test: page weight ${(pageWeight() / 1e6).toFixed(2)} MB gzip (module + script + content)`);
   if (log.some(l => l.startsWith('page error'))) fail(`page errors:\n${log.filter(l => l.startsWith('page error')).join('\n')}`);
