@@ -27,13 +27,12 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Transform.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
 namespace ch = com::zarvo::cartbrawl::character;
-namespace fs = std::filesystem;
 
 // The four-team hall of shelves and checkouts (once the second level, now the ninth).
 constexpr const char* kScene = "Level 9";
@@ -51,18 +50,11 @@ struct Watch {
 class LevelTwoMatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "level2-match-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
-    }
-    void TearDown() override {
-        platform::PreferenceStore::CloseInstance();
-        fs::remove_all(m_dir);
     }
 
     test::SceneTestContext ctx{1.0f / 60.0f};
-    fs::path m_dir;
+    test::TempDataFolder m_data{"level2-match"};
 };
 
 /// Whether the character is trying to get somewhere now.
@@ -210,9 +202,7 @@ TEST_F(LevelTwoMatch, ShelvesAndCountersStandOutsideTheWalkableMesh) {
 
 /// Plays one whole autoplay match of the four-team hall in a fresh engine; the line without wall time.
 std::string PlayOnce(std::uint64_t seed) {
-    std::string pattern = (fs::temp_directory_path() / "level2-replay-XXXXXX").string();
-    const fs::path dir = ::mkdtemp(pattern.data());
-    platform::PreferenceStore::OpenInstance(dir);
+    const test::TempDataFolder data{"level2-replay"};
     std::string line;
     {
         test::SceneTestContext ctx{1.0f / 60.0f};
@@ -224,8 +214,6 @@ std::string PlayOnce(std::uint64_t seed) {
         for (int i = 0; i < 100 * 60 && !bot.Finished(); ++i) ctx.Step(1);
         if (bot.Finished()) line = bot.LastResult().Json(0.0);
     }
-    platform::PreferenceStore::CloseInstance();
-    fs::remove_all(dir);
     return line;
 }
 

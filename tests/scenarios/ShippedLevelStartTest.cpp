@@ -17,25 +17,17 @@
 #include "platform/render/WorldText.h"
 #include "cartbrawl/utils/LoopRotationSinusoid.h"
 #include "platform/scene/World.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
 namespace ch = com::zarvo::cartbrawl::character;
-namespace fs = std::filesystem;
 
 class ShippedLevelStartTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "intro-levels-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
-    }
-    void TearDown() override {
-        platform::PreferenceStore::CloseInstance();
-        fs::remove_all(m_dir);
     }
 
     void Load() {
@@ -46,7 +38,7 @@ protected:
     }
 
     test::SceneTestContext ctx{1.0f / 60.0f};
-    fs::path m_dir;
+    test::TempDataFolder m_data{"intro-levels"};
 };
 
 ch::CharacterPlayer* ThePlayer() {

@@ -12,12 +12,11 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Content.h"
 #include "platform/input/InputSystem.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 struct MatchCase {
     const char* scene;
@@ -27,17 +26,10 @@ struct MatchCase {
 class SteadyMatch : public ::testing::TestWithParam<MatchCase> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "steady-match-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
     }
-    void TearDown() override {
-        platform::PreferenceStore::CloseInstance();
-        fs::remove_all(m_dir);
-    }
     test::SceneTestContext ctx{1.0f / 60.0f};
-    fs::path m_dir;
+    test::TempDataFolder m_data{"steady-match"};
 };
 
 // A launch throws a character several metres up; a push's fall stays near the floor.

@@ -18,8 +18,8 @@
 #include "platform/data/SceneInstance.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace aitest {
 
@@ -67,9 +67,6 @@ inline std::string Rival(int id, const std::string& name, int team, int dropArea
 class AiScene {
 public:
     explicit AiScene(const std::string& objects, std::uint64_t seed = 7) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ai-scene-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         platform::Random::Seed(seed);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
         scene = platform::SceneData::FromString(ArenaScene(objects), "ai-fixture")->Create(ctx.World());
@@ -78,10 +75,6 @@ public:
             ADD_FAILURE() << "the arena has no walkable mesh";
         // Products settle on the floor and become grabbable; components start.
         ctx.StepSeconds(0.6f);
-    }
-    ~AiScene() {
-        platform::PreferenceStore::CloseInstance();
-        std::filesystem::remove_all(m_dir);
     }
     AiScene(const AiScene&) = delete;
     AiScene& operator=(const AiScene&) = delete;
@@ -109,7 +102,7 @@ public:
     platform::SceneInstance scene;
 
 private:
-    std::filesystem::path m_dir;
+    test::TempDataFolder m_data{"ai-scene"};
 };
 
 /// Horizontal distance, for destinations that the walkable mesh moved a little up or down.

@@ -15,13 +15,12 @@
 #include "platform/engine/Content.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
 namespace ch = com::zarvo::cartbrawl::character;
-namespace fs = std::filesystem;
 
 // The player's place is (2, 0.25, -1) on a raised floor; it walks in from (-4, *, -7).
 constexpr const char* kScene = R"({"objects": [
@@ -42,9 +41,6 @@ platform::SceneObject& Child(const platform::SceneObject& parent, const std::str
 class PlayerIntroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "player-intro-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
         scene = platform::SceneData::FromString(kScene, "player-intro")->Create(ctx.World());
         ctx.Step(2);
@@ -52,10 +48,6 @@ protected:
         intro = scene.Find(3)->GetComponent<ch::CharacterPlayerIntro>();
         controller = com::zarvo::cartbrawl::core::GameController::Instance();
         ASSERT_TRUE(player && intro && controller);
-    }
-    void TearDown() override {
-        platform::PreferenceStore::CloseInstance();
-        fs::remove_all(m_dir);
     }
     glm::vec3 Position() const { return player->GetTransform().Position(); }
     platform::SceneObject& Model() const { return Child(player->Object(), "Model"); }
@@ -67,7 +59,7 @@ protected:
     ch::CharacterPlayer* player = nullptr;
     ch::CharacterPlayerIntro* intro = nullptr;
     com::zarvo::cartbrawl::core::GameController* controller = nullptr;
-    fs::path m_dir;
+    test::TempDataFolder m_data{"player-intro"};
 };
 
 TEST_F(PlayerIntroTest, WaitsAtTheIntroPointAtItsOwnHeightWithTheArrowHidden) {

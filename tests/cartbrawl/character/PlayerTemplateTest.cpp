@@ -19,12 +19,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
 namespace ch = com::zarvo::cartbrawl::character;
 namespace pr = com::zarvo::cartbrawl::product;
-namespace fs = std::filesystem;
 
 // The shipped player template twice: ours (Team1) and a rival of Team2 right in front.
 const char* kScene = R"({"objects": [
@@ -38,9 +38,6 @@ const char* kScene = R"({"objects": [
 class PlayerTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "player-template-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
         scene = platform::SceneData::FromString(kScene, "player-fixture")->Create(ctx.World());
         ctx.Step(2);
@@ -48,17 +45,13 @@ protected:
         rival = scene.Find(4)->GetComponent<ch::CharacterPlayer>();
         ASSERT_TRUE(player && rival);
     }
-    void TearDown() override {
-        platform::PreferenceStore::CloseInstance();
-        fs::remove_all(m_dir);
-    }
     platform::ScriptedPointer& Pointer() { return ctx.Engine().FindSystem<platform::InputSystem>()->Scripted(); }
 
     test::SceneTestContext ctx{0.02f};
     platform::SceneInstance scene;
     ch::CharacterPlayer* player = nullptr;
     ch::CharacterPlayer* rival = nullptr;
-    fs::path m_dir;
+    test::TempDataFolder m_data{"player-template"};
 };
 
 TEST_F(PlayerTemplateTest, StartsStillAndRunsWithADragOnceTheMatchStarts) {

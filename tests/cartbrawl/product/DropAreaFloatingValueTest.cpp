@@ -13,14 +13,13 @@
 #include "platform/engine/Content.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/World.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
 namespace pr = com::zarvo::cartbrawl::product;
 namespace ut = com::zarvo::cartbrawl::utils;
-namespace fs = std::filesystem;
 
 struct DeliveryCase {
     const char* name;
@@ -49,19 +48,12 @@ std::string Scene(const DeliveryCase& c) {
 class DropAreaFloatingValueTest : public ::testing::TestWithParam<DeliveryCase> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "floating-value-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
-    }
-    void TearDown() override {
-        platform::PreferenceStore::CloseInstance();
-        fs::remove_all(m_dir);
     }
     std::vector<ut::FloatingText*> Texts() { return ctx.World().FindAll<ut::FloatingText>(); }
 
     test::SceneTestContext ctx{1.0f / 50.0f};
-    fs::path m_dir;
+    test::TempDataFolder m_data{"floating-value"};
 };
 
 TEST_P(DropAreaFloatingValueTest, OneDeliveryFloatsItsValueUpOverTheAreaAndGoes) {
@@ -101,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DropAreaFloatingValue, TwoDeliveriesFloatTwoValues) {
-    std::string pattern = (fs::temp_directory_path() / "floating-twice-XXXXXX").string();
-    const fs::path dir = ::mkdtemp(pattern.data());
-    platform::PreferenceStore::OpenInstance(dir);
+    const test::TempDataFolder data{"floating-twice"};
     {
         test::SceneTestContext ctx(1.0f / 50.0f);
         platform::LoadContent(ctx.Engine(), CARTBRAWL_SOURCE_CONTENT);
@@ -120,8 +110,6 @@ TEST(DropAreaFloatingValue, TwoDeliveriesFloatTwoValues) {
         std::sort(shown.begin(), shown.end());
         EXPECT_EQ(shown, (std::vector<std::string>{"$25", "$7"}));
     }
-    platform::PreferenceStore::CloseInstance();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -58,16 +58,6 @@ std::unique_ptr<platform::GfxWindow> OpenWindow(int width, int height, std::stri
 
 class ArenaFraming : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "arena-framing-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
-    }
-    void TearDown() override {
-        platform::PreferenceStore::CloseInstance();
-        std::filesystem::remove_all(m_dir);
-    }
-
     /// Pixels of the probe colour in the frame just drawn.
     static int Holes(platform::GfxWindow& window) {
         const std::vector<unsigned char> rgba = window.ReadPixels();
@@ -88,7 +78,7 @@ protected:
         return {};
     }
 
-    std::filesystem::path m_dir;
+    test::TempDataFolder m_data{"arena-framing"};
 };
 
 /// Every level of the build: the follow camera over every point of the floor a character

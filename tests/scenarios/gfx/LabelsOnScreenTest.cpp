@@ -41,10 +41,10 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
-#include "platform/services/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -137,17 +137,12 @@ struct Size {
 class LabelsOnScreen : public ::testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "labels-on-screen-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        platform::PreferenceStore::OpenInstance(m_dir);
         std::string error;
         ASSERT_TRUE(m_font.Load(platform::FontAtlas::DefaultPath(), error)) << error;
         platform::Screen::SetSize(GetParam().width, GetParam().height);
     }
     void TearDown() override {
         platform::Screen::ResetSize();
-        platform::PreferenceStore::CloseInstance();
-        std::filesystem::remove_all(m_dir);
     }
     glm::vec2 ScreenSize() const { return {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}; }
 
@@ -219,7 +214,7 @@ protected:
         return nullptr;
     }
 
-    std::filesystem::path m_dir;
+    test::TempDataFolder m_data{"labels-on-screen"};
     platform::FontAtlas m_font;
     platform::SceneCollector m_collector;
     DrawList m_list;
