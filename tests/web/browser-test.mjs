@@ -1,6 +1,6 @@
 // Plays the browser build in a real browser: Debian's chromium, headless, WebGL2 through
 // SwiftShader, driven by puppeteer-core (which uses that binary and downloads nothing).
-//   node browser-test.mjs SITE_DIR
+//   node browser-test.mjs SITE_DIR NATIVE_GAME   (the native build draws the reference screenshot)
 // Exits non-zero on the first failed check; prints page-weight and frame-time figures.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -10,6 +10,9 @@ import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const site = path.resolve(process.argv[2] || '../../build-web/site');
+// The native build draws the same scene for the screenshot comparison.
+const nativeGame = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const contentDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../content');
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 function fail(message) {
@@ -55,7 +58,7 @@ const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swif
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const userDataDir = fs.mkdtempSync('/tmp/cartbrawl-chromium-');
 const browser = await puppeteer.launch({ executablePath: findChromium(), args, userDataDir, headless: true });
-const timeout = setTimeout(() => fail('the browser test took over 8 minutes'), 480000);
+const timeout = setTimeout(() => fail('the browser test took over 10 minutes'), 600000);
 const pageErrors = [];
 const frameFigures = path.join(site, '..', 'browser-frames.json');
 
@@ -126,8 +129,11 @@ async function dragIntoProduct(page, drive, toPage) {
 async function pressedAt(page, drive, press, release) {
   const input = (await drive({ cmd: 'find', component: 'CharacterIOInput' })).objects.find(o => o.path.includes('Player'));
   if (!input) fail('the player\'s input is not found');
+  const pressedTime = async () => (await drive({ cmd: 'get', object: input.id, component: 'CharacterIOInput', field: 'TimeTapDown' })).value;
+  const before = await pressedTime();
   await press();
   await drive({ cmd: 'step', frames: 2 });
+  if (await pressedTime() === before) fail('the game did not see the press');
   const at = (await drive({ cmd: 'get', object: input.id, component: 'CharacterIOInput', field: 'LastTouchPosition' })).value;
   await release();
   await drive({ cmd: 'step', frames: 2 });
@@ -137,6 +143,132 @@ async function pressedAt(page, drive, press, release) {
 // corner, itself on a fractional place when letter-boxed: a finger or the mouse lands within
 // a CSS pixel and a half (`ratio` game pixels each) of its spot.
 const withinCssPixel = (a, b, ratio) => near(a, b, 1.5 * ratio);
+// A landscape screen letter-boxes the portrait canvas, and the pointer follows it.
+async function checkLetterBox(dense, drive) {
+  await dense.setViewport({ width: 960, height: 540, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await drive({ cmd: 'step', frames: 3 });
+  const canvas = await canvasOf(dense);
+  check(Math.abs(canvas.height - 540) < 0.5 && Math.abs(canvas.width - 540 * 9 / 16) < 0.5 &&
+        Math.abs(canvas.left - (960 - canvas.width) / 2) < 0.5 && canvas.top === 0 &&
+        canvas.drawingWidth === Math.floor(canvas.width * 2) && canvas.drawingHeight === 1080,
+        `on a 960 x 540 landscape screen at scale 2 the canvas is ${canvas.width.toFixed(1)} x ${canvas.height} CSS pixels, ` +
+        `centred, drawing ${canvas.drawingWidth} x ${canvas.drawingHeight}`);
+  const centre = { x: canvas.left + canvas.width / 2, y: canvas.top + canvas.height / 2 };
+  const at = await pressedAt(dense, drive, () => dense.touchscreen.touchStart(centre.x, centre.y), () => dense.touchscreen.touchEnd());
+  check(withinCssPixel(at, [canvas.drawingWidth / 2, canvas.drawingHeight / 2], canvas.drawingWidth / canvas.width),
+        `a finger at the letter-boxed canvas's centre presses the game's centre ${fmtPoint(at)}`);
+}
+// Colours of a screenshot, decoded by the page itself (no image library needed): `at(x, y)`
+// is one pixel's [r, g, b], `mean(point)` the mean of a small square around a point.
+async function pixelsOf(page, png) {
+  const handle = await page.evaluateHandle(async data => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width; c.height = image.height;
+    const g = c.getContext('2d', { willReadFrequently: true });
+    g.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, Buffer.from(png).toString('base64'));
+  const { width, height, data } = await handle.jsonValue();
+  await handle.dispose();
+  const at = (x, y) => { const i = (y * width + x) * 4; return [data[i], data[i + 1], data[i + 2]]; };
+  return {
+    width, height, at,
+    mean: ({ x, y }, half = 2) => {
+      const sum = [0, 0, 0]; let n = 0;
+      for (let dy = -half; dy <= half; ++dy) for (let dx = -half; dx <= half; ++dx) {
+        const c = at(Math.round(x) + dx, Math.round(y) + dy); for (let k = 0; k < 3; ++k) sum[k] += c[k]; ++n;
+      }
+      return sum.map(v => v / n);
+    },
+  };
+}
+const hexColour = hex => [1, 3, 5].map(i => parseInt(hex.slice(i, i + 2), 16));
+const colourDistance = (a, b) => Math.max(...a.map((v, k) => Math.abs(v - b[k])));
+const fmtColour = c => `(${c.map(v => Math.round(v)).join(', ')})`;
+// The first frames of a level's menu, before anything moves: the browser's screenshot against
+// the native build's of the same scene, frame and size, and the HUD against its own colours.
+// The page's loop also runs between driver commands, so its frame is only about the native
+// one; the menu's camera, HUD and arena hold still by then (the idle character is not probed).
+async function checkScreenshot() {
+  if (!nativeGame) fail('no native build given for the screenshot comparison');
+  const scene = 'Level 1', frame = 20;
+  const page = await openPage({ width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: 1 },
+    `?seed=7&scene=${encodeURIComponent(scene)}`);
+  const drive = driverOf(page);
+  await drive({ cmd: 'step', until: { scene }, max_seconds: 10 });
+  await drive({ cmd: 'step', frames: frame });
+  const shot = await page.screenshot({ encoding: 'binary', path: path.join(site, '..', 'browser-test.png') });
+  const canvas = await canvasOf(page);
+  const { toPage } = pageMapping(canvas);
+  const rectOf = async (name, inside) => {
+    const object = (await drive({ cmd: 'find', name })).objects.find(o => o.active_in_hierarchy && o.path.includes(inside));
+    if (!object) fail(`no "${name}" under "${inside}" on screen`);
+    const r = (await drive({ cmd: 'get', object: object.id, field: 'screen_rect' })).value;
+    const [a, b] = [toPage([r.x, r.y]), toPage([r.x + r.width, r.y + r.height])];
+    return { left: Math.min(a.x, b.x), top: Math.min(a.y, b.y), right: Math.max(a.x, b.x), bottom: Math.max(a.y, b.y) };
+  };
+  const row = await rectOf('TeamScoreItem1', 'TeamScoreItem1');
+  const score = await rectOf('Score', 'TeamScoreItem1');
+  const wallet = await rectOf('Wallet', 'Wallet');
+  const dataDir = fs.mkdtempSync('/tmp/cartbrawl-native-shot-');
+  const nativePng = path.join(dataDir, 'native.png');
+  // A fresh data folder: a first-time player, as the page's own storage is.
+  try {
+    execFileSync(nativeGame, ['--scene', scene, '--seed', '7', '--frame', String(frame + 1), '--screenshot', nativePng,
+      '--window-size', `${canvas.bufferWidth}x${canvas.bufferHeight}`, '--data-dir', dataDir],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, stdio: ['ignore', 'ignore', 'pipe'], timeout: 60000 });
+  } catch (e) {
+    fail(`the native build's screenshot failed: ${e.stderr?.toString() || e.message}`);
+  }
+  const browserPixels = await pixelsOf(page, shot);
+  const nativePixels = await pixelsOf(page, fs.readFileSync(nativePng));
+  fs.rmSync(dataDir, { recursive: true, force: true });
+  await page.browserContext().close();
+
+  // The HUD's colours as its template gives them: the score rows' panel and the gold score
+  // text. Both are blended over what lies below (the panel's alpha lets a little of the floor
+  // through, the glyphs' edges and the font's coverage soften the text), hence the tolerance;
+  // the floor and the panel's blue stay far outside it.
+  const hud = fs.readFileSync(path.join(contentDir, 'templates', 'HUD.json'), 'utf8');
+  const colourOf = name => {
+    const line = hud.split('\n').find(l => l.includes(`"name": "${name}"`));
+    const hex = line && /"type": "(?:Image|TextLabel)"[^}]*"m_Color": "(#[0-9A-Fa-f]{6})/.exec(line);
+    if (!hex) fail(`HUD.json: no colour for "${name}"`);
+    return hexColour(hex[1]);
+  };
+  const panel = colourOf('TeamScoreItem1'), gold = colourOf('Score');
+  const panelPoint = { x: (row.left + row.right) / 2 - 6, y: row.bottom - 5 };
+  const panelSeen = browserPixels.mean(panelPoint, 1);
+  check(colourDistance(panelSeen, panel) <= 56,
+        `the score row's panel is drawn in its colour ${fmtColour(panel)} (seen ${fmtColour(panelSeen)})`);
+  let goldPixels = 0;
+  for (let y = Math.ceil(score.top); y < score.bottom; ++y)
+    for (let x = Math.ceil(score.left); x < score.right; ++x)
+      if (colourDistance(browserPixels.at(x, y), gold) <= 56) ++goldPixels;
+  check(goldPixels >= 20, `the score row's text is drawn in its gold ${fmtColour(gold)} (${goldPixels} pixels)`);
+
+  // Arena and mall at known points, and the HUD panels, against the native build's frame:
+  // a rasteriser's and a lighting's worth of difference is allowed. The fixed points are
+  // where Level 1's menu camera shows them in a 540 x 960 page: a light floor tile, the drop
+  // area's blue pad, the arena's wall and the mall's floor outside it.
+  const points = [
+    ['the score row panel', panelPoint],
+    ['the wallet panel', { x: wallet.left + 60, y: wallet.bottom - 5 }],
+    ['the arena floor', { x: 420, y: 340 }],
+    ['the drop area', { x: 300, y: 230 }],
+    ['the mall around the arena', { x: 450, y: 880 }],
+    ['the arena\'s wall', { x: 150, y: 500 }],
+    ['the mall around the arena', { x: 40, y: 700 }],
+  ];
+  for (const [what, point] of points) {
+    const seen = browserPixels.mean(point), want = nativePixels.mean(point);
+    check(colourDistance(seen, want) <= 24,
+          `${what} at (${Math.round(point.x)}, ${Math.round(point.y)}) has the native build's colour ${fmtColour(want)} (seen ${fmtColour(seen)})`);
+  }
+}
 const near = (a, b, tolerance) => Math.abs(a[0] - b[0]) <= tolerance && Math.abs(a[1] - b[1]) <= tolerance;
 const fmtPoint = p => `(${p.map(v => v.toFixed(1)).join(', ')})`;
 
@@ -197,9 +329,9 @@ try {
   check(gamesAfter === paused + 3, `GamesPlayed is kept across a reload (${gamesAfter})`);
   check(Math.abs(walletAfter - 1234) < 0.01, `the wallet is kept across a reload (${walletAfter})`);
 
-  // A screenshot: arena and HUD colours where they belong.
-  const shot = await page.screenshot({ encoding: 'binary', path: path.join(site, '..', 'browser-test.png') });
-  check(shot.length > 10000, 'the screenshot shows a drawn frame');
+  const rendererLine = log.find(l => l.startsWith('renderer: ')) || 'no "renderer:" line in the log';
+  check(/SwiftShader.*no multisampling/.test(rendererLine), `the game sees the real renderer and leaves software multisampling off (${rendererLine})`);
+  await page.close();  // the pages below are timed: this one's game must not run beside them
 
   // High-density screens: the drawing buffer has the screen's pixels (at most 2560 on the
   // long side), the game lays out on all of them, and a finger or the mouse at a CSS point
@@ -209,7 +341,6 @@ try {
     { scale: 2, ratio: 2 },
     { scale: 3, ratio: 2560 / 960 },
   ];
-  let densePage = null;
   for (const { scale, ratio } of densities) {
     const dense = await openPage({ width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: scale }, '?seed=7');
     const drive = driverOf(dense);
@@ -234,30 +365,13 @@ try {
       check(withinCssPixel(at, want, ratio), `at device scale ${scale} a ${kind} at CSS (${point.x}, ${point.y}) presses game point ` +
             `${fmtPoint(at)}, the same spot as on a plain screen ${fmtPoint(want.map(v => v / ratio))} x ${ratio.toFixed(2)}`);
     }
-    if (scale === 2) densePage = { page: dense, drive };
-    else if (scale === 3) {
+    // The match goes on in real time: these follow at once, while the character can move.
+    if (scale === 2) {
       check(await dragIntoProduct(dense, drive, toPage), `at device scale ${scale} a finger drags the character into a product`);
-      await dense.browserContext().close();
-    } else await dense.browserContext().close();
-  }
-  // A landscape screen letter-boxes the portrait canvas, and the pointer follows it.
-  {
-    const { page: dense, drive } = densePage;
-    await dense.setViewport({ width: 960, height: 540, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    await drive({ cmd: 'step', frames: 3 });
-    const canvas = await canvasOf(dense);
-    check(Math.abs(canvas.height - 540) < 0.5 && Math.abs(canvas.width - 540 * 9 / 16) < 0.5 &&
-          Math.abs(canvas.left - (960 - canvas.width) / 2) < 0.5 && canvas.top === 0 &&
-          canvas.drawingWidth === Math.floor(canvas.width * 2) && canvas.drawingHeight === 1080,
-          `on a 960 x 540 landscape screen at scale 2 the canvas is ${canvas.width.toFixed(1)} x ${canvas.height} CSS pixels, ` +
-          `centred, drawing ${canvas.drawingWidth} x ${canvas.drawingHeight}`);
-    const centre = { x: canvas.left + canvas.width / 2, y: canvas.top + canvas.height / 2 };
-    const at = await pressedAt(dense, drive, () => dense.touchscreen.touchStart(centre.x, centre.y), () => dense.touchscreen.touchEnd());
-    check(withinCssPixel(at, [canvas.drawingWidth / 2, canvas.drawingHeight / 2], canvas.drawingWidth / canvas.width),
-          `a finger at the letter-boxed canvas's centre presses the game's centre ${fmtPoint(at)}`);
+      await checkLetterBox(dense, drive);
+    }
     await dense.browserContext().close();
   }
-
   // Frame times of an autoplayed match in one 540 x 960 page: the interval between animation
   // frames (what the player sees) and the module's own work in each frame.
   {
@@ -293,6 +407,8 @@ try {
           `(interval median ${result.interval.median_ms.toFixed(1)} ms, p99 ${result.interval.p99_ms.toFixed(1)} ms)`);
     await frames.browserContext().close();
   }
+
+  await checkScreenshot();
 
   console.log(`browser test: page weight ${(pageWeight() / 1e6).toFixed(2)} MB gzip (module + script + content)`);
   if (log.some(l => l.startsWith('page error'))) fail(`page errors:\n${log.filter(l => l.startsWith('page error')).join('\n')}`);

@@ -5,6 +5,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
+import path from 'node:path';
 
 const [browserJson, nativeBench] = process.argv.slice(2);
 const browser = JSON.parse(fs.readFileSync(browserJson, 'utf8'));
@@ -13,14 +14,18 @@ function nativeFigures() {
   if (!nativeBench || !fs.existsSync(nativeBench)) return { why: `no ${nativeBench || 'native benchmark'} (build the native tree first)` };
   const env = { ...process.env, MESA_GLES_VERSION_OVERRIDE: '3.0' };
   const command = process.env.DISPLAY ? [nativeBench] : ['xvfb-run', '-a', '-s', '-screen 0 1280x1024x24', nativeBench];
+  // The benchmark prints a summary line of its own: its figures are read from the file.
+  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'cartbrawl-frames-')), 'native.json');
   try {
-    const out = execFileSync(command[0], [...command.slice(1), '--benchmark_format=json'],
-      { env, stdio: ['ignore', 'pipe', 'pipe'], timeout: 180000 }).toString();
-    const run = JSON.parse(out).benchmarks.find(b => b.frame_median_ms !== undefined);
+    execFileSync(command[0], [...command.slice(1), `--benchmark_out=${out}`, '--benchmark_out_format=json'],
+      { env, stdio: ['ignore', 'ignore', 'pipe'], timeout: 180000 });
+    const run = JSON.parse(fs.readFileSync(out, 'utf8')).benchmarks.find(b => b.frame_median_ms !== undefined);
     if (!run) return { why: 'the native benchmark reported no frame times' };
     return { median: run.frame_median_ms, p99: run.frame_p99_ms };
   } catch (e) {
     return { why: `the native benchmark failed: ${String(e.stderr || e.message).split('\n').find(l => l.trim()) || e.message}` };
+  } finally {
+    fs.rmSync(path.dirname(out), { recursive: true, force: true });
   }
 }
 
