@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
@@ -21,6 +25,15 @@ public:
 
 private:
     platform::Ref<platform::Camera> m_camera;
+    // What the last turn was made from and what it left: while the camera and the parent
+    // have not turned (either may still move) and nobody turned this object itself (it may
+    // be moved), the label still faces the view and the turn is skipped.
+    bool m_turned = false;
+    glm::quat m_cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat m_parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The parent's world stamp when its rotation was read: unchanged, the rotation is too.
+    std::uint64_t m_parentStamp = 0;
 };
 
 }  // namespace com::zarvo::cartbrawl::utils

@@ -17,7 +17,7 @@ public:
 
 private:
     World& m_world;
-    std::vector<Ref<Animator>> m_walk;  // reused every frame
+    std::vector<Ref<Animator>> m_walk;  // kept while the animators stay the same
 };
 
 }  // namespace platform

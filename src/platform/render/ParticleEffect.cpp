@@ -42,7 +42,10 @@ void ParticleEffect::Register(TypeRegistry& registry) {
 }
 
 void ParticleEffect::Awake() {
-    if (m_PlayOnAwake) Play(false);
+    if (m_PlayOnAwake)
+        Play(false);
+    else
+        PauseLateUpdate();  // a scene holds many effects that wait to be played
 }
 
 void ParticleEffect::Play(bool withChildren) {
@@ -52,6 +55,8 @@ void ParticleEffect::Play(bool withChildren) {
     }
     m_playing = true;
     m_everPlayed = true;
+    m_resting = false;
+    ResumeLateUpdate();
     m_elapsed = 0.0f;
     m_stoppedAt = -1.0f;
     m_seed = ++g_playCount;
@@ -71,6 +76,8 @@ void ParticleEffect::Clear(bool withChildren) {
         for (ParticleEffect* e : Object().GetComponentsInChildren<ParticleEffect>(true)) e->Clear(false);
         return;
     }
+    m_elapsed = Elapsed();  // the clock stands still from here, as it does while never played
+    m_resting = false;
     m_playing = false;
     m_everPlayed = false;
     m_stoppedAt = -1.0f;
@@ -89,13 +96,26 @@ bool ParticleEffect::IsAlive() const {
     return m_elapsed < m_stoppedAt + m_Lifetime;
 }
 
+float ParticleEffect::Elapsed() const {
+    return m_resting ? m_elapsed + static_cast<float>(Time::timeAsDouble() - m_restingSince) : m_elapsed;
+}
+
 void ParticleEffect::LateUpdate() {
-    if (!m_everPlayed) return;
+    if (!m_everPlayed) {
+        PauseLateUpdate();
+        return;
+    }
     m_elapsed += Time::deltaTime();
     // A single pass ends by itself once its last particle has died.
     if (m_playing && !m_Loop && m_elapsed >= std::max(m_Duration, 0.0f) + m_Lifetime) {
         m_playing = false;
         m_stoppedAt = std::max(m_Duration, 0.0f);
+    }
+    // Nothing left to show: out of the per-frame walk until the next Play.
+    if (!IsAlive()) {
+        m_resting = true;
+        m_restingSince = Time::timeAsDouble();
+        PauseLateUpdate();
     }
 }
 

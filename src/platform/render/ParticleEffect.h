@@ -52,7 +52,7 @@ public:
     /// Emitting, or particles still live.
     bool IsAlive() const;
     /// Seconds since the last `Play`.
-    float Elapsed() const { return m_elapsed; }
+    float Elapsed() const;
     /// Moves the effect's object to the scene root, keeping its world pose, so it stays
     /// where it is when its old parent moves or vanishes.
     void Detach();
@@ -70,6 +70,10 @@ private:
     float m_elapsed = 0.0f;
     float m_stoppedAt = -1.0f;  // elapsed time at which emission stopped, -1 while emitting
     std::uint32_t m_seed = 0;
+    // Once nothing is left to show the effect stops advancing; the game time then tells
+    // how long it has rested.
+    bool m_resting = false;
+    double m_restingSince = 0.0;
 };
 
 }  // namespace platform

@@ -44,6 +44,11 @@ bool Component::IsSequenceRunning(SequenceHandle handle) const {
     return handle && SequenceScheduler::Exists() && SequenceScheduler::Current().IsRunning(handle);
 }
 
+void Component::ResumeLateUpdate() {
+    if (!m_hasNoLateUpdate) return;
+    m_hasNoLateUpdate = false;
+    m_object->GetWorld().RejoinLateUpdate(*this);
+}
 void Component::Invoke(std::string_view method, float seconds) { m_object->GetWorld().Invoke(*this, method, seconds); }
 void Component::CancelInvoke(std::string_view method) { m_object->GetWorld().CancelInvoke(*this, method); }
 bool Component::IsInvoking(std::string_view method) const { return m_object->GetWorld().IsInvoking(*this, method); }

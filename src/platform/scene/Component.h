@@ -89,6 +89,12 @@ private:
 protected:
     /// For `Behaviour`: switches the component on or off, running `OnEnable`/`OnDisable`.
     void ApplyEnabledChange();
+    /// For a component whose `LateUpdate` has nothing to do for a while (an effect at rest):
+    /// it leaves the per-frame walk until `ResumeLateUpdate`, so idle ones cost nothing.
+    void PauseLateUpdate() { m_hasNoLateUpdate = true; }
+    /// Back in the walk, at its place in creation order; called from inside the late-update
+    /// pass itself, it is called from the next frame on.
+    void ResumeLateUpdate();
 
 private:
     friend class SceneObject;
@@ -105,6 +111,7 @@ private:
     bool m_hasNoFixedUpdate = false;
     bool m_hasNoUpdate = false;
     bool m_hasNoLateUpdate = false;
+    std::uint64_t m_serial = 0;  // creation order, given by the world
 };
 
 /// A component with an enabled switch.

@@ -102,6 +102,7 @@ void World::Register(Component& c) {
         void* typed = nullptr;
         if (cache.cast(&c, &typed)) cache.items.push_back({&c, typed});
     }
+    c.m_serial = ++m_nextSerial;
     m_components.push_back(&c);
     m_fixedUpdaters.push_back(&c);
     m_updaters.push_back(&c);
@@ -242,7 +243,7 @@ void World::FlushDestroyed() {
         // with the object all the same.
         auto finalized = [](Component* c) { return c == nullptr || c->m_finalized || c->m_object->m_finalized; };
         std::erase_if(m_components, finalized);
-        for (auto* list : {&m_fixedUpdaters, &m_updaters, &m_lateUpdaters}) std::erase_if(*list, finalized);
+        for (auto* list : {&m_fixedUpdaters, &m_updaters, &m_lateUpdaters, &m_lateJoiners}) std::erase_if(*list, finalized);
         for (auto& [type, cache] : m_findCache)
             std::erase_if(cache.items, [&](const std::pair<Component*, void*>& e) { return finalized(e.first); });
         std::erase_if(m_startQueue, finalized);
@@ -279,6 +280,7 @@ void World::Clear() {
     m_fixedUpdaters.clear();
     m_updaters.clear();
     m_lateUpdaters.clear();
+    m_lateJoiners.clear();
     m_findCache.clear();
     m_startQueue.clear();
 }
@@ -366,7 +368,25 @@ void World::RunFixedUpdate() {
 void World::RunUpdate() {
     DispatchFrameHook(m_updaters, &Component::m_hasNoUpdate, [](Component& c) { c.Update(); });
 }
+void World::RejoinLateUpdate(Component& c) {
+    m_lateJoiners.push_back(&c);
+    if (m_walking == 0) MergeLateJoiners();
+}
+
+void World::MergeLateJoiners() {
+    for (Component* c : m_lateJoiners) {
+        // Paused again meanwhile, gone, or never left (its pause was not yet acted on).
+        if (c->m_hasNoLateUpdate || c->m_finalized || std::find(m_lateUpdaters.begin(), m_lateUpdaters.end(), c) != m_lateUpdaters.end())
+            continue;
+        const auto at = std::find_if(m_lateUpdaters.begin(), m_lateUpdaters.end(),
+                                     [c](const Component* other) { return other && other->m_serial > c->m_serial; });
+        m_lateUpdaters.insert(at, c);
+    }
+    m_lateJoiners.clear();
+}
+
 void World::RunLateUpdate() {
+    if (!m_lateJoiners.empty() && m_walking == 0) MergeLateJoiners();
     DispatchFrameHook(m_lateUpdaters, &Component::m_hasNoLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 void World::SendApplicationPause(bool paused) {

@@ -92,6 +92,10 @@ private:
     friend class SceneObject;
     friend class Component;
     void Register(Component& component);
+    /// Puts a component that left the late-update walk back in it (now, or at the start of
+    /// the next pass when a walk is running).
+    void RejoinLateUpdate(Component& component);
+    void MergeLateJoiners();
     void Awaken(Component& component);
     void ActivateTree(SceneObject& object);
     /// `root`: the object just switched itself off (its own flag is already false).
@@ -116,6 +120,8 @@ private:
     std::vector<Component*> m_fixedUpdaters;
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;
+    std::vector<Component*> m_lateJoiners;  // waiting to rejoin the late-update walk
+    std::uint64_t m_nextSerial = 0;
     // The matches of each type asked for, kept up to date as components come and go.
     struct FindCache {
         bool (*cast)(Component*, void**) = nullptr;

@@ -32,9 +32,10 @@ float LocalTurn(const Transform& t) {
     return std::atan2(x.y, x.x);
 }
 
-bool IsRootCanvas(const SceneObject& o) {
+/// The object's canvas when it is the outermost one, else null (one look serves both).
+const Canvas* RootCanvasOn(const SceneObject& o) {
     const Canvas* c = o.GetComponent<Canvas>();
-    return c && Canvas::RootOf(o) == c;
+    return c && Canvas::RootOf(o) == c ? c : nullptr;
 }
 }  // namespace
 
@@ -49,7 +50,7 @@ void RectTransform::Register(TypeRegistry& registry) {
 
 RectTransform* RectTransform::ParentRect() const {
     for (SceneObject* o = Object().Parent(); o; o = o->Parent()) {
-        if (IsRootCanvas(*o)) return nullptr;
+        if (RootCanvasOn(*o)) return nullptr;
         if (RectTransform* r = o->GetComponent<RectTransform>()) return r;
     }
     return nullptr;
@@ -57,14 +58,13 @@ RectTransform* RectTransform::ParentRect() const {
 
 void RectTransform::ParentSpace(ScreenRect& rect, glm::mat3& toScreen) const {
     for (SceneObject* o = Object().Parent(); o; o = o->Parent()) {
-        if (IsRootCanvas(*o)) {
-            const Canvas* canvas = o->GetComponent<Canvas>();
+        if (const Canvas* canvas = RootCanvasOn(*o)) {
             rect = {{0.0f, 0.0f}, canvas->Size()};
             toScreen = RotateScale(0.0f, glm::vec2(canvas->ScaleFactor()));
             return;
         }
         if (const RectTransform* r = o->GetComponent<RectTransform>()) {
-            r->Space(rect, toScreen);
+            r->SpaceUnderCanvas(rect, toScreen);  // the object was just found not to be a root canvas
             return;
         }
     }
@@ -74,7 +74,7 @@ void RectTransform::ParentSpace(ScreenRect& rect, glm::mat3& toScreen) const {
 }
 
 glm::vec2 RectTransform::Size() const {
-    if (IsRootCanvas(Object())) return Object().GetComponent<Canvas>()->Size();
+    if (const Canvas* canvas = RootCanvasOn(Object())) return canvas->Size();
     ScreenRect parent;
     glm::mat3 toScreen;
     ParentSpace(parent, toScreen);
@@ -96,14 +96,17 @@ glm::mat3 RectTransform::LocalToScreen() const {
 /// `LocalRect()` and `LocalToScreen()` from one walk up the parents: asking for them one
 /// after the other would walk every parent's parents twice, and so on up the tree.
 void RectTransform::Space(ScreenRect& local, glm::mat3& toScreen) const {
-    if (IsRootCanvas(Object())) {
+    if (const Canvas* canvas = RootCanvasOn(Object())) {
         // A canvas covers the screen whatever its own fields say.
-        const Canvas* canvas = Object().GetComponent<Canvas>();
         const glm::vec2 size = canvas->Size();
         local = {-m_Pivot * size, (glm::vec2(1.0f) - m_Pivot) * size};
         toScreen = RotateScale(0.0f, glm::vec2(canvas->ScaleFactor())) * Translate(m_Pivot * size);
         return;
     }
+    SpaceUnderCanvas(local, toScreen);
+}
+
+void RectTransform::SpaceUnderCanvas(ScreenRect& local, glm::mat3& toScreen) const {
     ScreenRect parent;
     glm::mat3 parentToScreen;
     ParentSpace(parent, parentToScreen);
@@ -148,7 +151,7 @@ bool RectTransform::ContainsScreenPoint(const glm::vec2& screen) const {
 glm::vec3 RectTransform::Position() const { return {Apply(LocalToScreen(), {0.0f, 0.0f}), 0.0f}; }
 
 void RectTransform::SetPosition(const glm::vec3& screen) {
-    if (IsRootCanvas(Object())) return;  // a canvas stays on the screen
+    if (RootCanvasOn(Object())) return;  // a canvas stays on the screen
     ScreenRect parent;
     glm::mat3 toScreen;
     ParentSpace(parent, toScreen);

@@ -72,6 +72,8 @@ private:
     void ParentSpace(ScreenRect& rect, glm::mat3& toScreen) const;
     /// Its own rectangle and its transform to the screen, together.
     void Space(ScreenRect& local, glm::mat3& toScreen) const;
+    /// The same for an element known not to be a root canvas (the walk up has just looked).
+    void SpaceUnderCanvas(ScreenRect& local, glm::mat3& toScreen) const;
 };
 
 }  // namespace platform

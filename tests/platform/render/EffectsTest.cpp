@@ -55,6 +55,32 @@ TEST(ParticleEffect, LoopingStreamStopsEmittingButLetsParticlesLive) {
     EXPECT_TRUE(e.Particles().empty());
 }
 
+TEST(ParticleEffect, AnEffectAtRestAdvancesAgainOncePlayed) {
+    test::SceneTestContext ctx(0.1f);
+    auto& waiting = ctx.World().CreateObject("Waiting").AddComponent<ParticleEffect>();
+    auto& burst = ctx.World().CreateObject("Burst").AddComponent<ParticleEffect>();
+    for (ParticleEffect* e : {&waiting, &burst}) {
+        e->m_Count = 4;
+        e->m_Lifetime = 0.5f;
+    }
+    burst.Play();
+    ctx.Step(10);  // the burst died at 0.5 s and has rested since; the other was never played
+    EXPECT_FALSE(burst.IsAlive());
+    EXPECT_NEAR(burst.Elapsed(), 1.0f, 1e-3f) << "the clock still runs while at rest";
+
+    for (ParticleEffect* e : {&waiting, &burst}) e->Play();
+    ctx.Step(3);
+    for (ParticleEffect* e : {&waiting, &burst}) {
+        EXPECT_NEAR(e->Elapsed(), 0.3f, 1e-4f);
+        const auto particles = e->Particles();
+        ASSERT_EQ(particles.size(), 4u);
+        EXPECT_NEAR(particles.front().age, 0.6f, 1e-4f);
+    }
+    ctx.Step(3);
+    EXPECT_FALSE(burst.IsAlive());
+    EXPECT_FALSE(waiting.IsAlive());
+}
+
 TEST(ParticleEffect, DetachKeepsTheWorldPose) {
     test::SceneTestContext ctx;
     auto& product = ctx.World().CreateObject("Product");
