@@ -13,6 +13,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/PhysicsSolver.h"
 #include "platform/physics/PhysicsStates.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -76,7 +77,7 @@ struct PhysicsSystem::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PhysicsSolver solver;
     PhysicsWorld world{&dispatcher, &broadphase, &solver, &config};
     TriggerOverlapTest overlapTest;
 
