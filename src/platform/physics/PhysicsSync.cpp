@@ -137,6 +137,7 @@ void PhysicsSystem::Impl::RebuildMovedColliderLayers() {
 void PhysicsSystem::Impl::BuildDirtyJoints() {
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
+    if (jointChainsChanged) SetJointChainIterations();
 }
 
 void PhysicsSystem::Impl::SortWriteOrder() {
