@@ -19,10 +19,11 @@ std::vector<Ref<Component>>& MessageTargets() {
 }
 
 template <class Fn>
-void SendToObject(SceneObject& o, Fn&& fn) {
+void SendToObject(SceneObject& o, Fn&& fn, bool stay = false) {
     std::vector<Ref<Component>>& targets = MessageTargets();
     const std::size_t first = targets.size();
-    for (const auto& c : o.Components()) targets.emplace_back(c.get());
+    for (const auto& c : o.Components())
+        if (!stay || c->TakesTriggerStay()) targets.emplace_back(c.get());
     const std::size_t end = targets.size();
     for (std::size_t i = first; i < end; ++i) {
         Component* c = targets[i].Get();  // by index: a nested message may move the list
@@ -231,13 +232,16 @@ void PhysicsSystem::Impl::SendTriggerMessages() {
         Collider& t = *msg.trigger;
         Collider& o = *msg.other;
         auto send = [&](SceneObject& target, Collider& arg) {
-            SendToObject(target, [&](Component& c) {
-                switch (msg.kind) {
-                    case MessageKind::Enter: c.OnTriggerEnter(arg); break;
-                    case MessageKind::Stay: c.OnTriggerStay(arg); break;
-                    case MessageKind::Exit: c.OnTriggerExit(arg); break;
-                }
-            });
+            SendToObject(
+                target,
+                [&](Component& c) {
+                    switch (msg.kind) {
+                        case MessageKind::Enter: c.OnTriggerEnter(arg); break;
+                        case MessageKind::Stay: c.OnTriggerStay(arg); break;
+                        case MessageKind::Exit: c.OnTriggerExit(arg); break;
+                    }
+                },
+                msg.kind == MessageKind::Stay);
         };
         send(t.Object(), o);
         if (Alive(msg.other) && Alive(msg.trigger)) send(o.Object(), t);
