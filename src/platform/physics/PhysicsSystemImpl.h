@@ -155,7 +155,7 @@ struct PhysicsSystem::Impl {
     // --- the scene into the world before each step and query, and back (PhysicsSync.cpp) ---
     void TakeStepLength(float step);
     void Sync();
-    void DropGoneComponents();
+    void DropGoneBodies();
     Rigidbody* AttachedBodyOf(PhysicsColliderState& c);
     void AssignColliderRoles();
     void RebuildBodies();
