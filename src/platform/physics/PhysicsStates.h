@@ -95,6 +95,9 @@ struct PhysicsColliderState {
     bool ownerKnown = false;
     Ref<Rigidbody> attached;
     bool hasAttached = false;
+    // A switched-off trigger keeps its object in the world, meeting nothing (a character's
+    // push area switches off and on again whenever a loose product enters it).
+    bool parked = false;
 };
 
 struct PhysicsBodyState {
@@ -149,7 +152,7 @@ inline bool IsCompound(const btCollisionObject* o) {
 inline Collider* ColliderAt(const btCollisionObject* o, int index) {
     const auto* i = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
     if (!i) return nullptr;
-    if (i->collider) return i->collider->collider;
+    if (i->collider) return i->collider->parked ? nullptr : i->collider->collider;
     if (i->body && !i->body->parts.empty()) {
         if (i->body->usesCompound && index >= 0 && index < static_cast<int>(i->body->parts.size()))
             return i->body->parts[static_cast<std::size_t>(index)]->collider;

@@ -80,8 +80,12 @@ void PhysicsSystem::Impl::AssignColliderRoles() {
     goneColliders.clear();
     for (auto& cp : colliders) {
         PhysicsColliderState& c = *cp;
-        if (c.collider->IsDestroyed() || !c.collider->IsActiveAndEnabled()) {
+        if (c.collider->IsDestroyed() || (!c.parked && !c.collider->IsActiveAndEnabled())) {
             goneColliders.push_back(c.collider);
+            continue;
+        }
+        if (c.parked) {  // stands where it was until switched on again
+            c.poseSame = true;
             continue;
         }
         // Nothing on the way to the root moved or changed parents since the last sync, and
@@ -138,7 +142,7 @@ void PhysicsSystem::Impl::RebuildBodies() {
 void PhysicsSystem::Impl::RebuildMovedColliderLayers() {
     for (auto& cp : colliders) {
         PhysicsColliderState& c = *cp;
-        if (c.object && c.info.layer != LayerOf(c.collider->Object())) {
+        if (c.object && !c.parked && c.info.layer != LayerOf(c.collider->Object())) {
             BuildOwnObject(c);
             c.poseSame = false;
         }

@@ -60,14 +60,27 @@ void PhysicsSystem::PhysicsStep(float step) {
 // --- component hooks ---
 
 void PhysicsSystem::Attach(Collider& collider) {
-    if (collider.m_state) return;
+    if (collider.m_state) {
+        collider.m_state->parked = false;  // its pairs are found again at the next step: it enters anew
+        return;
+    }
     auto s = std::make_unique<PhysicsColliderState>();
     s->collider = &collider;
     collider.m_state = s.get();
     m_impl->colliders.push_back(std::move(s));
 }
 
-void PhysicsSystem::Detach(Collider& collider, bool destroyed) { m_impl->DetachCollider(collider, destroyed); }
+void PhysicsSystem::Detach(Collider& collider, bool destroyed) {
+    PhysicsColliderState* s = collider.m_state;
+    // Switched off, a trigger only drops its pairs (no exit, as when it leaves): taking its
+    // object out of the world and building it again costs more than all else it does.
+    if (!destroyed && s && s->object && s->info.trigger) {
+        m_impl->DropPairsOf(collider.Id());
+        s->parked = true;
+        return;
+    }
+    m_impl->DetachCollider(collider, destroyed);
+}
 
 void PhysicsSystem::Invalidate(Collider& collider) {
     if (collider.m_state) collider.m_state->dirty = true;

@@ -73,6 +73,29 @@ const TriggerCase kTriggerCases[] = {
          s.ctx.Steps(1);
      },
      {"1 Zone enter Ball", "1 Ball enter Zone", "2 Zone enter Ball", "2 Ball enter Zone"}},
+    {"WhatEntersWhileSwitchedOffEntersWhenSwitchedOn",
+     [](TriggerScene& s) {
+         s.zoneBox.SetEnabled(false);
+         s.ctx.Steps(1);
+         s.MoveBall(0);
+         s.ctx.Steps(2);
+         s.zoneBox.SetEnabled(true);
+         s.ctx.Steps(1);
+         s.MoveBall(5);
+         s.ctx.Steps(1);
+     },
+     {"4 Zone enter Ball", "4 Ball enter Zone", "5 Zone exit Ball", "5 Ball exit Zone"}},
+    {"SwitchedOffWhileTheOtherLeavesSendsNothing",
+     [](TriggerScene& s) {
+         s.MoveBall(0);
+         s.ctx.Steps(1);
+         s.zoneBox.SetEnabled(false);
+         s.MoveBall(5);
+         s.ctx.Steps(1);
+         s.zoneBox.SetEnabled(true);
+         s.ctx.Steps(1);
+     },
+     {"1 Zone enter Ball", "1 Ball enter Zone"}},
     {"DeactivatingTheOtherObjectSendsNoExit",
      [](TriggerScene& s) {
          s.MoveBall(0);
@@ -157,6 +180,25 @@ TEST_P(TriggerStateMachine, Messages) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerStateMachine, ::testing::ValuesIn(kTriggerCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Triggers, ASwitchedOffTriggerIsFoundByNoQueryUntilSwitchedOnAgain) {
+    TriggerScene s;
+    s.ctx.Steps(1);
+    auto found = [&] {
+        const std::vector<Collider*> hits = Physics::OverlapSphere({0, 0, 0}, 0.1f);
+        return std::find(hits.begin(), hits.end(), &s.zoneBox) != hits.end();
+    };
+    EXPECT_TRUE(found());
+    s.zoneBox.SetEnabled(false);
+    s.ctx.Steps(1);
+    EXPECT_FALSE(found());
+    s.zone.GetTransform().SetPosition({10, 0, 0});  // moved while off: found where it is now
+    s.zoneBox.SetEnabled(true);
+    s.ctx.Steps(1);
+    EXPECT_FALSE(found());
+    const std::vector<Collider*> there = Physics::OverlapSphere({10, 0, 0}, 0.1f);
+    EXPECT_NE(std::find(there.begin(), there.end(), &s.zoneBox), there.end());
+}
 
 TEST(Triggers, ChildTriggerOfABodyFollowsItAndIgnoresItsOwnBody) {
     PhysicsContext ctx;
