@@ -74,6 +74,24 @@ struct NavMesh::Impl {
         return ref;
     }
 
+    /// True when the coming crowd step gives the agent a desired speed and velocity of zero,
+    /// so that its avoidance could only answer a standstill.
+    static bool StandsStill(const dtCrowdAgent& ag) {
+        switch (ag.targetState) {
+            case DT_CROWDAGENT_TARGET_NONE:
+                // No steering runs: it keeps the speed and velocity it was left with.
+                return ag.desiredSpeed == 0.0f && ag.dvel[0] == 0.0f && ag.dvel[1] == 0.0f && ag.dvel[2] == 0.0f;
+            case DT_CROWDAGENT_TARGET_VALID:
+            case DT_CROWDAGENT_TARGET_REQUESTING:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+                // Steering sets the desired speed to the top speed and clamps to it.
+                return ag.params.maxSpeed == 0.0f;
+            default:
+                return false;
+        }
+    }
+
     static dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
         dtCrowdAgentParams d;
         std::memset(&d, 0, sizeof(d));
@@ -227,7 +245,28 @@ bool NavMesh::Warp(int agent, const glm::vec3& position, glm::vec3& placed) {
 }
 
 void NavMesh::Update(float dt) {
-    if (dt > 0.0f) m_impl->crowd->update(dt, nullptr);
+    if (dt <= 0.0f) return;
+    dtCrowd& crowd = *m_impl->crowd;
+    // An agent with no speed to give this step (arrived, halted or stopped) can only keep
+    // standing: avoidance sampling would try every candidate velocity against every wall and
+    // neighbour to pick the zero it must pick anyway. It sits out the sampling for this step
+    // and takes its (zero) desired velocity; it still pushes and is pushed by the others.
+    int standing[kMaxAgents];
+    int standingCount = 0;
+    const int capacity = std::min(crowd.getAgentCount(), kMaxAgents);
+    for (int i = 0; i < capacity; ++i) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(i);
+        if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+            !(ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE))
+            continue;
+        if (Impl::StandsStill(*ag)) {
+            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            standing[standingCount++] = i;
+        }
+    }
+    crowd.update(dt, nullptr);
+    for (int k = 0; k < standingCount; ++k)
+        crowd.getEditableAgent(standing[k])->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 NavAgentStatus NavMesh::AgentStatus(int agent) const {

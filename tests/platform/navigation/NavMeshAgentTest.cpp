@@ -178,6 +178,43 @@ TEST(NavMeshAgent, CrossingAgentsKeepApart) {
     EXPECT_LE(FlatDistance(PositionOf(b), {-6.0f, 0.0f, 0.1f}), 0.1f);
 }
 
+TEST(NavMeshAgent, AStandingAgentIsWalkedAroundAndStaysPut) {
+    // One that arrived and one stopped on its way: both only stand, and one walking
+    // through their spot goes around them.
+    for (const bool stopped : {false, true}) {
+        test::SceneTestContext ctx;
+        BakeArena(ctx, Arena(false));
+        NavMeshAgent& standing = MakeAgent(ctx, "standing", {-1.0f, 0.0f, 0.0f}, 0.5f);
+        ASSERT_TRUE(standing.SetDestination(stopped ? glm::vec3{8.0f, 0.0f, 0.0f} : glm::vec3{0.0f, 0.0f, 0.0f}));
+        if (stopped) {
+            ctx.Step(20);
+            standing.SetIsStopped(true);
+            ctx.Step(30);
+        } else {
+            ASSERT_TRUE(StepUntilArrived(ctx, standing, 5.0f));
+        }
+        const glm::vec3 spot = PositionOf(standing);
+        NavMeshAgent& walker = MakeAgent(ctx, "walker", {spot.x - 5.0f, 0.0f, 0.0f}, 0.5f);
+        const glm::vec3 goal{spot.x + 7.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(walker.SetDestination(goal));
+        float closest = 1e9f;
+        bool arrived = false;
+        for (int i = 0; i < 60 * 10 && !arrived; ++i) {
+            ctx.Step();
+            closest = std::min(closest, FlatDistance(PositionOf(walker), PositionOf(standing)));
+            arrived = !walker.HasPath() && !walker.PathPending();
+        }
+        ASSERT_TRUE(arrived) << "stopped " << stopped;
+        EXPECT_GE(closest, 0.5f + 0.5f - 0.1f) << "stopped " << stopped;
+        EXPECT_LE(FlatDistance(PositionOf(walker), goal), NavMeshAgent::kArrivalEpsilon + 0.01f) << "stopped " << stopped;
+        EXPECT_LT(FlatDistance(PositionOf(standing), spot), 1.0f) << "stopped " << stopped;
+        const glm::vec3 after = PositionOf(standing);
+        ctx.Step(30);
+        EXPECT_LT(glm::distance(PositionOf(standing), after), 1e-4f) << "stopped " << stopped;
+        EXPECT_EQ(standing.Velocity(), glm::vec3(0.0f)) << "stopped " << stopped;
+    }
+}
+
 TEST(NavMeshAgent, UnreachableDestinationLeadsToTheNearestReachablePoint) {
     test::SceneTestContext ctx;
     NavMeshGeometry g = Arena(false);
