@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathCorners = 256;
+// A teleport within this distance walks over the mesh and keeps the agent's path.
+constexpr float kMaxHop = 1.0f;
+constexpr float kHopTolerance = 1e-3f;
 
 const float* Ptr(const glm::vec3& v) { return &v.x; }
 glm::vec3 Vec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -90,6 +93,36 @@ struct NavMesh::Impl {
             default:
                 return false;
         }
+    }
+
+    /// Walks an agent on a path a short way over the mesh to `p`, keeping the rest of its
+    /// path, and halts it there. False when it has no path or the walk does not end at `p`
+    /// (a wall in between, a point off the mesh, too far); its corridor may then have moved
+    /// part of the way, and the caller warps it.
+    bool Hop(dtCrowdAgent& ag, const glm::vec3& p, glm::vec3& placed) const {
+        if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING) return false;
+        switch (ag.targetState) {
+            case DT_CROWDAGENT_TARGET_VALID:
+            case DT_CROWDAGENT_TARGET_REQUESTING:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH: break;
+            default: return false;
+        }
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        const float* from = ag.corridor.getPos();
+        if (dtVdist2DSqr(from, Ptr(p)) > kMaxHop * kMaxHop || std::abs(from[1] - p.y) > kMaxHop) return false;
+        if (!ag.corridor.movePosition(Ptr(p), query.get(), &filter)) return false;
+        if (dtVdist2DSqr(ag.corridor.getPos(), Ptr(p)) > kHopTolerance * kHopTolerance) return false;
+        placed = Vec(ag.corridor.getPos());
+        dtVcopy(ag.npos, ag.corridor.getPos());
+        dtVset(ag.vel, 0, 0, 0);
+        dtVset(ag.nvel, 0, 0, 0);
+        dtVset(ag.dvel, 0, 0, 0);
+        dtVset(ag.disp, 0, 0, 0);
+        ag.desiredSpeed = 0.0f;
+        ag.ncorners = 0;
+        ag.nneis = 0;
+        return true;
     }
 
     static dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
@@ -242,6 +275,17 @@ bool NavMesh::Warp(int agent, const glm::vec3& position, glm::vec3& placed) {
     dtVset(ag->disp, 0, 0, 0);
     ag->state = DT_CROWDAGENT_STATE_WALKING;
     return true;
+}
+
+bool NavMesh::Teleport(int agent, const glm::vec3& position, glm::vec3& placed, bool& keptPath) {
+    keptPath = false;
+    dtCrowdAgent* ag = m_impl->Agent(agent);
+    if (!ag) return false;
+    if (m_impl->Hop(*ag, position, placed)) {
+        keptPath = true;
+        return true;
+    }
+    return Warp(agent, position, placed);
 }
 
 void NavMesh::Update(float dt) {

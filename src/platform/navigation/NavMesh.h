@@ -75,6 +75,10 @@ public:
     void SetVelocity(int agent, const glm::vec3& velocity);
     /// Moves the agent to the walkable point nearest `position`, dropping its target.
     bool Warp(int agent, const glm::vec3& position, glm::vec3& placed);
+    /// Moves the agent to `position`, halting it there. A short hop over the mesh of an agent
+    /// that follows a path (or waits for one) keeps its target and the rest of its path
+    /// (`keptPath` true); any other move is a `Warp`, and the caller asks for a new path.
+    bool Teleport(int agent, const glm::vec3& position, glm::vec3& placed, bool& keptPath);
     /// Advances every agent by `dt` (callers keep steps short, at most 1/30 s).
     void Update(float dt);
     NavAgentStatus AgentStatus(int agent) const;

@@ -274,6 +274,65 @@ TEST(NavMeshAgent, MovingTheTransformTeleportsAndKeepsTheDestination) {
     EXPECT_LE(FlatDistance(PositionOf(agent), goal), NavMeshAgent::kArrivalEpsilon + 0.01f);
 }
 
+TEST(NavMeshAgent, ShortTeleportsOnTheWayKeepTheDestination) {
+    struct Case {
+        const char* what;
+        glm::vec3 offset;   // from where the agent is
+        float landsWithin;  // of the point it was sent to
+    };
+    // On open floor it lands exactly; sent into the wall, at the wall's walkable edge.
+    const std::vector<Case> cases = {
+        {"open floor", {0.0f, 0.0f, 0.6f}, 0.01f},
+        {"into the wall", {0.9f, 0.0f, 0.0f}, 0.6f},
+    };
+    for (const Case& c : cases) {
+        test::SceneTestContext ctx;
+        BakeArena(ctx, Arena(true));
+        NavMeshAgent& agent = MakeAgent(ctx, "a", {-1.5f, 0.0f, 0.0f});
+        const glm::vec3 goal{3.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(agent.SetDestination(goal));
+        ctx.Step(5);
+        const glm::vec3 to = PositionOf(agent) + c.offset;
+        agent.GetTransform().SetPosition(to);
+        ctx.Step();
+        EXPECT_LE(FlatDistance(PositionOf(agent), to), c.landsWithin + 5.0f * ctx.Dt()) << c.what;
+        EXPECT_TRUE(agent.HasPath() || agent.PathPending()) << c.what;
+        bool arrived = false;
+        for (int i = 0; i < 60 * 20 && !arrived; ++i) {
+            ctx.Step();
+            const glm::vec3 p = PositionOf(agent);
+            ASSERT_FALSE(std::abs(p.x) < 0.5f + 0.45f && std::abs(p.z) < 6.0f + 0.45f) << c.what << " frame " << i;
+            arrived = !agent.HasPath() && !agent.PathPending();
+        }
+        ASSERT_TRUE(arrived) << c.what;
+        EXPECT_LE(FlatDistance(PositionOf(agent), goal), NavMeshAgent::kArrivalEpsilon + 0.01f) << c.what;
+    }
+}
+
+TEST(NavMeshAgent, PutBackEveryFrameItStillPointsAlongItsPath) {
+    // An agent used as a guide: each frame it is put where a follower stands, and the
+    // follower walks the way the guide set off. The follower gets around the wall.
+    test::SceneTestContext ctx;
+    BakeArena(ctx, Arena(true));
+    NavMeshAgent& guide = MakeAgent(ctx, "guide", {-3.0f, 0.0f, 1.0f});
+    glm::vec3 follower{-3.0f, 0.0f, 1.0f};
+    const glm::vec3 goal{3.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(guide.SetDestination(goal));
+    constexpr float kSpeed = 3.0f;
+    bool reached = false;
+    for (int i = 0; i < 60 * 20 && !reached; ++i) {
+        ctx.Step();
+        const glm::vec3 v = guide.Velocity();
+        const glm::vec3 flat{v.x, 0.0f, v.z};
+        if (glm::length(flat) > 1e-3f) follower += glm::normalize(flat) * std::min(kSpeed * ctx.Dt(), FlatDistance(follower, goal));
+        ASSERT_FALSE(std::abs(follower.x) < 0.5f + 0.3f && std::abs(follower.z) < 6.0f + 0.3f) << "frame " << i;
+        guide.GetTransform().SetPosition(follower);
+        reached = FlatDistance(follower, goal) < 0.2f || (!guide.HasPath() && !guide.PathPending());
+    }
+    EXPECT_TRUE(reached);
+    EXPECT_LE(FlatDistance(follower, goal), 0.3f);
+}
+
 TEST(NavMeshAgent, WithoutASurfaceThereIsNoPath) {
     test::SceneTestContext ctx;
     NavMeshAgent& agent = MakeAgent(ctx, "a", {0.0f, 0.0f, 0.0f});
