@@ -45,7 +45,9 @@ struct NavAgentStatus {
 /// it. Agents are addressed by the index `AddAgent` returns.
 class NavMesh {
 public:
-    static constexpr int kMaxAgents = 128;
+    /// Parts of every crowd step walk all slots, used or not: room for a few times the
+    /// runners of the busiest level, no more.
+    static constexpr int kMaxAgents = 32;
     static constexpr float kMaxAgentRadius = 2.0f;
 
     /// Loads a tile made by `NavMeshBuilder`; null (and `error` set) when it cannot.
