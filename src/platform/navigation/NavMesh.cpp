@@ -125,6 +125,33 @@ struct NavMesh::Impl {
         return true;
     }
 
+    /// Standing where the last step left it with nothing to do: no target, no motion, a path
+    /// cut down to the polygon it stands on, and walls gathered close enough that the step
+    /// would not gather them again. A step moves such an agent only when another pushes it.
+    static bool Settled(const dtCrowdAgent& ag) {
+        if (ag.targetState != DT_CROWDAGENT_TARGET_NONE || !StandsStill(ag) || ag.partial) return false;
+        if (ag.vel[0] != 0.0f || ag.vel[1] != 0.0f || ag.vel[2] != 0.0f) return false;
+        if (ag.nvel[0] != 0.0f || ag.nvel[1] != 0.0f || ag.nvel[2] != 0.0f) return false;
+        const dtPathCorridor& c = ag.corridor;
+        if (c.getPathCount() != 1) return false;
+        const float* p = c.getPos();
+        const float* t = c.getTarget();
+        if (p[0] != ag.npos[0] || p[1] != ag.npos[1] || p[2] != ag.npos[2] || t[0] != p[0] || t[1] != p[1] || t[2] != p[2])
+            return false;
+        // A boundary never gathered (or dropped) has its centre at infinity.
+        const float reach = ag.params.collisionQueryRange * 0.25f;
+        return dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) <= reach * reach;
+    }
+
+    /// How far beyond its radius an agent can reach during a step of `dt`: its speed after a
+    /// full step of acceleration, plus four rounds of being pushed out of overlaps (each
+    /// under half of two radii, `widest` being the widest radius in the crowd).
+    static float Reach(const dtCrowdAgent& ag, float widest, float dt) {
+        const float speed = dtVlen(ag.vel) + std::max(ag.params.maxAcceleration, 0.0f) * dt;
+        const float pushed = 4.0f * std::max(0.5f * (ag.params.radius + widest), 0.01f * dtVlen(ag.dvel));
+        return ag.params.radius + speed * dt + pushed + 0.01f;
+    }
+
     static dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
         dtCrowdAgentParams d;
         std::memset(&d, 0, sizeof(d));
@@ -291,26 +318,56 @@ bool NavMesh::Teleport(int agent, const glm::vec3& position, glm::vec3& placed, 
 void NavMesh::Update(float dt) {
     if (dt <= 0.0f) return;
     dtCrowd& crowd = *m_impl->crowd;
+    const int capacity = std::min(crowd.getAgentCount(), kMaxAgents);
+    dtCrowdAgent* active[kMaxAgents];
+    float reach[kMaxAgents];
+    int activeCount = 0;
+    float widest = 0.0f;
+    for (int i = 0; i < capacity; ++i) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(i);
+        if (!ag || !ag->active) continue;
+        active[activeCount++] = ag;
+        widest = std::max(widest, ag->params.radius);
+    }
+    for (int i = 0; i < activeCount; ++i) reach[i] = Impl::Reach(*active[i], widest, dt);
+    // Whether no other agent can come within touching distance of agent `i` this step.
+    auto untouched = [&](int i) {
+        for (int j = 0; j < activeCount; ++j) {
+            const float apart = active[i]->params.radius + reach[j];
+            if (j != i && dtVdist2DSqr(active[i]->npos, active[j]->npos) <= apart * apart) return false;
+        }
+        return true;
+    };
+
     // An agent with no speed to give this step (arrived, halted or stopped) can only keep
     // standing: avoidance sampling would try every candidate velocity against every wall and
     // neighbour to pick the zero it must pick anyway. It sits out the sampling for this step
     // and takes its (zero) desired velocity; it still pushes and is pushed by the others.
-    int standing[kMaxAgents];
+    // One that has settled where it stands (no target, no motion, its surroundings known)
+    // and that no other agent can touch this step sits out the whole step: the step would
+    // leave it exactly as it is, and the others still see it where it stands.
+    dtCrowdAgent* standing[kMaxAgents];
     int standingCount = 0;
-    const int capacity = std::min(crowd.getAgentCount(), kMaxAgents);
-    for (int i = 0; i < capacity; ++i) {
-        dtCrowdAgent* ag = crowd.getEditableAgent(i);
-        if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING ||
-            !(ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE))
-            continue;
-        if (Impl::StandsStill(*ag)) {
+    dtCrowdAgent* resting[kMaxAgents];
+    int restingCount = 0;
+    for (int i = 0; i < activeCount; ++i) {
+        dtCrowdAgent* ag = active[i];
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        if (Impl::Settled(*ag) && untouched(i)) {
+            ag->state = DT_CROWDAGENT_STATE_INVALID;
+            // What the step would have done to it: time since its last plan runs on, and a
+            // standstill is a velocity of exactly zero.
+            ag->targetReplanTime += dt;
+            dtVset(ag->vel, 0, 0, 0);
+            resting[restingCount++] = ag;
+        } else if ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && Impl::StandsStill(*ag)) {
             ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-            standing[standingCount++] = i;
+            standing[standingCount++] = ag;
         }
     }
     crowd.update(dt, nullptr);
-    for (int k = 0; k < standingCount; ++k)
-        crowd.getEditableAgent(standing[k])->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    for (int k = 0; k < standingCount; ++k) standing[k]->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    for (int k = 0; k < restingCount; ++k) resting[k]->state = DT_CROWDAGENT_STATE_WALKING;
 }
 
 NavAgentStatus NavMesh::AgentStatus(int agent) const {

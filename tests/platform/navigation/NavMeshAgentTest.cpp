@@ -215,6 +215,24 @@ TEST(NavMeshAgent, AStandingAgentIsWalkedAroundAndStaysPut) {
     }
 }
 
+TEST(NavMeshAgent, StandingAgentsPutOnTopOfEachOtherMoveApart) {
+    test::SceneTestContext ctx;
+    BakeArena(ctx, Arena(false));
+    NavMeshAgent& first = MakeAgent(ctx, "first", {0.0f, 0.0f, 0.0f}, 0.5f);
+    ctx.Step(30);  // long settled where it stands
+    const glm::vec3 spot = PositionOf(first);
+    NavMeshAgent& second = MakeAgent(ctx, "second", spot + glm::vec3(0.3f, 0.0f, 0.0f), 0.5f);
+    ctx.Step(60);
+    // Both give way, each about half of the overlap.
+    EXPECT_GE(FlatDistance(PositionOf(first), PositionOf(second)), 0.5f + 0.5f - 0.05f);
+    EXPECT_GT(FlatDistance(PositionOf(first), spot), 0.2f);
+    EXPECT_LT(PositionOf(first).x, spot.x);
+    const glm::vec3 a = PositionOf(first), b = PositionOf(second);
+    ctx.Step(30);  // and then both stay put
+    EXPECT_LT(glm::distance(PositionOf(first), a), 1e-4f);
+    EXPECT_LT(glm::distance(PositionOf(second), b), 1e-4f);
+}
+
 TEST(NavMeshAgent, UnreachableDestinationLeadsToTheNearestReachablePoint) {
     test::SceneTestContext ctx;
     NavMeshGeometry g = Arena(false);
