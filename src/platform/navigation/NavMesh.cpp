@@ -162,8 +162,11 @@ struct NavMesh::Impl {
         d.collisionQueryRange = d.radius * 12.0f;
         d.pathOptimizationRange = d.radius * 30.0f;
         d.separationWeight = 2.0f;
-        d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
-                        DT_CROWD_OPTIMIZE_TOPO;
+        // No visibility shortcuts: each was a ray cast the whole optimisation range ahead,
+        // every agent, every step, and in an arena of shelves one that long almost never runs
+        // free, so the corridor kept its course anyway. The topology pass (twice a second)
+        // still straightens a corridor that pushes and avoidance have bent.
+        d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
         if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         d.obstacleAvoidanceType = 0;
         d.queryFilterType = 0;

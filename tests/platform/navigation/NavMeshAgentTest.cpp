@@ -315,6 +315,13 @@ TEST(NavMeshAgent, ShortTeleportsOnTheWayKeepTheDestination) {
         ctx.Step();
         EXPECT_LE(FlatDistance(PositionOf(agent), to), c.landsWithin + 5.0f * ctx.Dt()) << c.what;
         EXPECT_TRUE(agent.HasPath() || agent.PathPending()) << c.what;
+        // The way on goes round the wall's nearer end (its walkable corners at x = +-1,
+        // z = +-6.5), with no detour back through where the agent was.
+        const glm::vec3 at = PositionOf(agent);
+        const float endZ = at.z >= 0.0f ? 6.5f : -6.5f;
+        const float around = glm::distance(glm::vec2(at.x, at.z), glm::vec2(-1.0f, endZ)) + 2.0f +
+                             glm::distance(glm::vec2(1.0f, endZ), glm::vec2(goal.x, goal.z));
+        EXPECT_LT(agent.RemainingDistance(), around + 0.3f) << c.what;
         bool arrived = false;
         for (int i = 0; i < 60 * 20 && !arrived; ++i) {
             ctx.Step();
