@@ -9,6 +9,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
 
 #include "platform/navigation/NavMeshFlags.h"
 
@@ -39,6 +40,7 @@ struct NavMesh::Impl {
     DetourPtr<dtNavMeshQuery> query;
     DetourPtr<dtCrowd> crowd;
     dtQueryFilter filter;
+    CrowdSettings settings;
     glm::vec3 bmin{0.0f};
     glm::vec3 bmax{0.0f};
 
@@ -152,16 +154,16 @@ struct NavMesh::Impl {
         return ag.params.radius + speed * dt + pushed + 0.01f;
     }
 
-    static dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+    dtCrowdAgentParams ToDetour(const NavAgentParams& p) const {
         dtCrowdAgentParams d;
         std::memset(&d, 0, sizeof(d));
         d.radius = std::clamp(p.radius, 0.01f, kMaxAgentRadius);
         d.height = std::max(p.height, 0.01f);
         d.maxSpeed = std::max(p.maxSpeed, 0.0f);
         d.maxAcceleration = std::max(p.maxAcceleration, 0.0f);
-        d.collisionQueryRange = d.radius * 12.0f;
-        d.pathOptimizationRange = d.radius * 30.0f;
-        d.separationWeight = 2.0f;
+        d.collisionQueryRange = d.radius * settings.collisionQueryRadii;
+        d.pathOptimizationRange = d.radius * 30.0f;  // unused: no visibility shortcuts
+        d.separationWeight = settings.separationWeight;
         // No visibility shortcuts: each was a ray cast the whole optimisation range ahead,
         // every agent, every step, and in an arena of shelves one that long almost never runs
         // free, so the corridor kept its course anyway. The topology pass (twice a second)
@@ -177,8 +179,10 @@ struct NavMesh::Impl {
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMesh::Create(const std::vector<unsigned char>& tile, std::string& error) {
+std::unique_ptr<NavMesh> NavMesh::Create(const std::vector<unsigned char>& tile, std::string& error,
+                                         const CrowdSettings& crowd) {
     auto impl = std::make_unique<Impl>();
+    impl->settings = crowd;
     if (tile.empty()) {
         error = "empty navigation tile";
         return nullptr;
@@ -207,13 +211,11 @@ std::unique_ptr<NavMesh> NavMesh::Create(const std::vector<unsigned char>& tile,
     impl->filter.setExcludeFlags(0);
     *impl->crowd->getEditableFilter(0) = impl->filter;
 
-    // Avoidance sampling: two rings of five directions refined twice, enough for a dozen
-    // agents in an open arena and cheap.
     dtObstacleAvoidanceParams avoid = *impl->crowd->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.velBias = crowd.velocityBias;
+    avoid.adaptiveDivs = static_cast<unsigned char>(std::clamp(crowd.adaptiveDivisions, 1, DT_MAX_PATTERN_DIVS));
+    avoid.adaptiveRings = static_cast<unsigned char>(std::clamp(crowd.adaptiveRings, 1, DT_MAX_PATTERN_RINGS));
+    avoid.adaptiveDepth = static_cast<unsigned char>(std::clamp(crowd.adaptiveDepth, 1, 8));
     impl->crowd->setObstacleAvoidanceParams(0, &avoid);
 
     const dtMeshTile* t = static_cast<const dtNavMesh*>(impl->mesh.get())->getTile(0);
@@ -244,7 +246,7 @@ glm::vec3 NavMesh::BoundsMax() const { return m_impl->bmax; }
 int NavMesh::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
     glm::vec3 placed;
     if (!m_impl->NearestAnywhere(position, placed)) return -1;
-    const dtCrowdAgentParams p = Impl::ToDetour(params);
+    const dtCrowdAgentParams p = m_impl->ToDetour(params);
     return m_impl->crowd->addAgent(Ptr(placed), &p);
 }
 
@@ -254,7 +256,7 @@ void NavMesh::RemoveAgent(int agent) {
 
 void NavMesh::SetAgentParams(int agent, const NavAgentParams& params) {
     if (!m_impl->Agent(agent)) return;
-    const dtCrowdAgentParams p = Impl::ToDetour(params);
+    const dtCrowdAgentParams p = m_impl->ToDetour(params);
     m_impl->crowd->updateAgentParameters(agent, &p);
 }
 

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/navigation/CrowdSettings.h"
+
 namespace platform {
 
 /// What a crowd agent is made of and how fast it may go.
@@ -50,8 +52,10 @@ public:
     static constexpr int kMaxAgents = 32;
     static constexpr float kMaxAgentRadius = 2.0f;
 
-    /// Loads a tile made by `NavMeshBuilder`; null (and `error` set) when it cannot.
-    static std::unique_ptr<NavMesh> Create(const std::vector<unsigned char>& tile, std::string& error);
+    /// Loads a tile made by `NavMeshBuilder`, its agents steering as `crowd` says; null (and
+    /// `error` set) when it cannot.
+    static std::unique_ptr<NavMesh> Create(const std::vector<unsigned char>& tile, std::string& error,
+                                           const CrowdSettings& crowd = {});
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
