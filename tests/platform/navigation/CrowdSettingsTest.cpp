@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "NavigationTestScene.h"
+#include "platform/core/DataError.h"
+#include "platform/data/ContentDir.h"
 #include "platform/navigation/CrowdSettings.h"
 #include "platform/navigation/NavigationSystem.h"
 
@@ -78,6 +80,30 @@ TEST(CrowdSettings, TheGamesContentLoads) {
     std::string error;
     EXPECT_TRUE(CrowdSettings::Load(std::filesystem::path(CARTBRAWL_SOURCE_CONTENT) / "navigation" / "CrowdSettings.json", s, error))
         << error;
+}
+
+TEST(CrowdSettings, ASceneLoadReadsTheContentFileAndABadOneFailsIt) {
+    const std::filesystem::path content = std::filesystem::path(testing::TempDir()) / "crowd-content";
+    std::filesystem::create_directories(content / "navigation");
+    struct RestoreContentDir {
+        std::filesystem::path dir = ContentDir();
+        ~RestoreContentDir() { SetContentDir(dir); }
+    } restore;
+    test::SceneTestContext ctx;
+    NavigationSystem& navigation = *NavigationSystem::Find();
+    SetContentDir(content);
+    std::ofstream(content / "navigation" / "CrowdSettings.json") << R"({"collisionQueryRadii": 7})";
+    navigation.OnSceneLoaded();
+    EXPECT_FLOAT_EQ(navigation.Crowd().collisionQueryRadii, 7.0f);
+
+    std::ofstream(content / "navigation" / "CrowdSettings.json") << R"({"collisionQueryRadii": -1})";
+    try {
+        navigation.OnSceneLoaded();
+        ADD_FAILURE() << "a bad crowd settings file was accepted";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("CrowdSettings.json: \"collisionQueryRadii\""), std::string::npos) << e.what();
+    }
+    EXPECT_FLOAT_EQ(navigation.Crowd().collisionQueryRadii, 7.0f);
 }
 
 TEST(CrowdSettings, AMeshBakedWithoutSeparationLetsAnAgentStopRightNextToAnother) {
