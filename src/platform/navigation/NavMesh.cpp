@@ -9,6 +9,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
 
 #include "platform/navigation/NavMeshFlags.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathCorners = 256;
+// A teleport within this distance walks over the mesh and keeps the agent's path.
+constexpr float kMaxHop = 1.0f;
+constexpr float kHopTolerance = 1e-3f;
 
 const float* Ptr(const glm::vec3& v) { return &v.x; }
 glm::vec3 Vec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -36,6 +40,7 @@ struct NavMesh::Impl {
     DetourPtr<dtNavMeshQuery> query;
     DetourPtr<dtCrowd> crowd;
     dtQueryFilter filter;
+    CrowdSettings settings;
     glm::vec3 bmin{0.0f};
     glm::vec3 bmax{0.0f};
 
@@ -74,18 +79,96 @@ struct NavMesh::Impl {
         return ref;
     }
 
-    static dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+    /// True when the coming crowd step gives the agent a desired speed and velocity of zero,
+    /// so that its avoidance could only answer a standstill.
+    static bool StandsStill(const dtCrowdAgent& ag) {
+        switch (ag.targetState) {
+            case DT_CROWDAGENT_TARGET_NONE:
+                // No steering runs: it keeps the speed and velocity it was left with.
+                return ag.desiredSpeed == 0.0f && ag.dvel[0] == 0.0f && ag.dvel[1] == 0.0f && ag.dvel[2] == 0.0f;
+            case DT_CROWDAGENT_TARGET_VALID:
+            case DT_CROWDAGENT_TARGET_REQUESTING:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+                // Steering sets the desired speed to the top speed and clamps to it.
+                return ag.params.maxSpeed == 0.0f;
+            default:
+                return false;
+        }
+    }
+
+    /// Walks an agent on a path a short way over the mesh to `p`, keeping the rest of its
+    /// path, and halts it there. False when it has no path or the walk does not end at `p`
+    /// (a wall in between, a point off the mesh, too far); its corridor may then have moved
+    /// part of the way, and the caller warps it.
+    bool Hop(dtCrowdAgent& ag, const glm::vec3& p, glm::vec3& placed) const {
+        if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING) return false;
+        switch (ag.targetState) {
+            case DT_CROWDAGENT_TARGET_VALID:
+            case DT_CROWDAGENT_TARGET_REQUESTING:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH: break;
+            default: return false;
+        }
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        const float* from = ag.corridor.getPos();
+        if (dtVdist2DSqr(from, Ptr(p)) > kMaxHop * kMaxHop || std::abs(from[1] - p.y) > kMaxHop) return false;
+        if (!ag.corridor.movePosition(Ptr(p), query.get(), &filter)) return false;
+        if (dtVdist2DSqr(ag.corridor.getPos(), Ptr(p)) > kHopTolerance * kHopTolerance) return false;
+        placed = Vec(ag.corridor.getPos());
+        dtVcopy(ag.npos, ag.corridor.getPos());
+        dtVset(ag.vel, 0, 0, 0);
+        dtVset(ag.nvel, 0, 0, 0);
+        dtVset(ag.dvel, 0, 0, 0);
+        dtVset(ag.disp, 0, 0, 0);
+        ag.desiredSpeed = 0.0f;
+        ag.ncorners = 0;
+        ag.nneis = 0;
+        return true;
+    }
+
+    /// Standing where the last step left it with nothing to do: no target, no motion, a path
+    /// cut down to the polygon it stands on, and walls gathered close enough that the step
+    /// would not gather them again. A step moves such an agent only when another pushes it.
+    static bool Settled(const dtCrowdAgent& ag) {
+        if (ag.targetState != DT_CROWDAGENT_TARGET_NONE || !StandsStill(ag) || ag.partial) return false;
+        if (ag.vel[0] != 0.0f || ag.vel[1] != 0.0f || ag.vel[2] != 0.0f) return false;
+        if (ag.nvel[0] != 0.0f || ag.nvel[1] != 0.0f || ag.nvel[2] != 0.0f) return false;
+        const dtPathCorridor& c = ag.corridor;
+        if (c.getPathCount() != 1) return false;
+        const float* p = c.getPos();
+        const float* t = c.getTarget();
+        if (p[0] != ag.npos[0] || p[1] != ag.npos[1] || p[2] != ag.npos[2] || t[0] != p[0] || t[1] != p[1] || t[2] != p[2])
+            return false;
+        // A boundary never gathered (or dropped) has its centre at infinity.
+        const float reach = ag.params.collisionQueryRange * 0.25f;
+        return dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) <= reach * reach;
+    }
+
+    /// How far beyond its radius an agent can reach during a step of `dt`: its speed after a
+    /// full step of acceleration, plus four rounds of being pushed out of overlaps (each
+    /// under half of two radii, `widest` being the widest radius in the crowd).
+    static float Reach(const dtCrowdAgent& ag, float widest, float dt) {
+        const float speed = dtVlen(ag.vel) + std::max(ag.params.maxAcceleration, 0.0f) * dt;
+        const float pushed = 4.0f * std::max(0.5f * (ag.params.radius + widest), 0.01f * dtVlen(ag.dvel));
+        return ag.params.radius + speed * dt + pushed + 0.01f;
+    }
+
+    dtCrowdAgentParams ToDetour(const NavAgentParams& p) const {
         dtCrowdAgentParams d;
         std::memset(&d, 0, sizeof(d));
         d.radius = std::clamp(p.radius, 0.01f, kMaxAgentRadius);
         d.height = std::max(p.height, 0.01f);
         d.maxSpeed = std::max(p.maxSpeed, 0.0f);
         d.maxAcceleration = std::max(p.maxAcceleration, 0.0f);
-        d.collisionQueryRange = d.radius * 12.0f;
-        d.pathOptimizationRange = d.radius * 30.0f;
-        d.separationWeight = 2.0f;
-        d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
-                        DT_CROWD_OPTIMIZE_TOPO;
+        d.collisionQueryRange = d.radius * settings.collisionQueryRadii;
+        d.pathOptimizationRange = d.radius * 30.0f;  // unused: no visibility shortcuts
+        d.separationWeight = settings.separationWeight;
+        // No visibility shortcuts: each was a ray cast the whole optimisation range ahead,
+        // every agent, every step, and in an arena of shelves one that long almost never runs
+        // free, so the corridor kept its course anyway. The topology pass (twice a second)
+        // still straightens a corridor that pushes and avoidance have bent.
+        d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
         if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         d.obstacleAvoidanceType = 0;
         d.queryFilterType = 0;
@@ -96,8 +179,10 @@ struct NavMesh::Impl {
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMesh::Create(const std::vector<unsigned char>& tile, std::string& error) {
+std::unique_ptr<NavMesh> NavMesh::Create(const std::vector<unsigned char>& tile, std::string& error,
+                                         const CrowdSettings& crowd) {
     auto impl = std::make_unique<Impl>();
+    impl->settings = crowd;
     if (tile.empty()) {
         error = "empty navigation tile";
         return nullptr;
@@ -126,13 +211,11 @@ std::unique_ptr<NavMesh> NavMesh::Create(const std::vector<unsigned char>& tile,
     impl->filter.setExcludeFlags(0);
     *impl->crowd->getEditableFilter(0) = impl->filter;
 
-    // Avoidance sampling: two rings of five directions refined twice, enough for a dozen
-    // agents in an open arena and cheap.
     dtObstacleAvoidanceParams avoid = *impl->crowd->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.velBias = crowd.velocityBias;
+    avoid.adaptiveDivs = static_cast<unsigned char>(std::clamp(crowd.adaptiveDivisions, 1, DT_MAX_PATTERN_DIVS));
+    avoid.adaptiveRings = static_cast<unsigned char>(std::clamp(crowd.adaptiveRings, 1, DT_MAX_PATTERN_RINGS));
+    avoid.adaptiveDepth = static_cast<unsigned char>(std::clamp(crowd.adaptiveDepth, 1, 8));
     impl->crowd->setObstacleAvoidanceParams(0, &avoid);
 
     const dtMeshTile* t = static_cast<const dtNavMesh*>(impl->mesh.get())->getTile(0);
@@ -163,7 +246,7 @@ glm::vec3 NavMesh::BoundsMax() const { return m_impl->bmax; }
 int NavMesh::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
     glm::vec3 placed;
     if (!m_impl->NearestAnywhere(position, placed)) return -1;
-    const dtCrowdAgentParams p = Impl::ToDetour(params);
+    const dtCrowdAgentParams p = m_impl->ToDetour(params);
     return m_impl->crowd->addAgent(Ptr(placed), &p);
 }
 
@@ -173,7 +256,7 @@ void NavMesh::RemoveAgent(int agent) {
 
 void NavMesh::SetAgentParams(int agent, const NavAgentParams& params) {
     if (!m_impl->Agent(agent)) return;
-    const dtCrowdAgentParams p = Impl::ToDetour(params);
+    const dtCrowdAgentParams p = m_impl->ToDetour(params);
     m_impl->crowd->updateAgentParameters(agent, &p);
 }
 
@@ -226,8 +309,70 @@ bool NavMesh::Warp(int agent, const glm::vec3& position, glm::vec3& placed) {
     return true;
 }
 
+bool NavMesh::Teleport(int agent, const glm::vec3& position, glm::vec3& placed, bool& keptPath) {
+    keptPath = false;
+    dtCrowdAgent* ag = m_impl->Agent(agent);
+    if (!ag) return false;
+    if (m_impl->Hop(*ag, position, placed)) {
+        keptPath = true;
+        return true;
+    }
+    return Warp(agent, position, placed);
+}
+
 void NavMesh::Update(float dt) {
-    if (dt > 0.0f) m_impl->crowd->update(dt, nullptr);
+    if (dt <= 0.0f) return;
+    dtCrowd& crowd = *m_impl->crowd;
+    const int capacity = std::min(crowd.getAgentCount(), kMaxAgents);
+    dtCrowdAgent* active[kMaxAgents];
+    float reach[kMaxAgents];
+    int activeCount = 0;
+    float widest = 0.0f;
+    for (int i = 0; i < capacity; ++i) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(i);
+        if (!ag || !ag->active) continue;
+        active[activeCount++] = ag;
+        widest = std::max(widest, ag->params.radius);
+    }
+    for (int i = 0; i < activeCount; ++i) reach[i] = Impl::Reach(*active[i], widest, dt);
+    // Whether no other agent can come within touching distance of agent `i` this step.
+    auto untouched = [&](int i) {
+        for (int j = 0; j < activeCount; ++j) {
+            const float apart = active[i]->params.radius + reach[j];
+            if (j != i && dtVdist2DSqr(active[i]->npos, active[j]->npos) <= apart * apart) return false;
+        }
+        return true;
+    };
+
+    // An agent with no speed to give this step (arrived, halted or stopped) can only keep
+    // standing: avoidance sampling would try every candidate velocity against every wall and
+    // neighbour to pick the zero it must pick anyway. It sits out the sampling for this step
+    // and takes its (zero) desired velocity; it still pushes and is pushed by the others.
+    // One that has settled where it stands (no target, no motion, its surroundings known)
+    // and that no other agent can touch this step sits out the whole step: the step would
+    // leave it exactly as it is, and the others still see it where it stands.
+    dtCrowdAgent* standing[kMaxAgents];
+    int standingCount = 0;
+    dtCrowdAgent* resting[kMaxAgents];
+    int restingCount = 0;
+    for (int i = 0; i < activeCount; ++i) {
+        dtCrowdAgent* ag = active[i];
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        if (Impl::Settled(*ag) && untouched(i)) {
+            ag->state = DT_CROWDAGENT_STATE_INVALID;
+            // What the step would have done to it: time since its last plan runs on, and a
+            // standstill is a velocity of exactly zero.
+            ag->targetReplanTime += dt;
+            dtVset(ag->vel, 0, 0, 0);
+            resting[restingCount++] = ag;
+        } else if ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && Impl::StandsStill(*ag)) {
+            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            standing[standingCount++] = ag;
+        }
+    }
+    crowd.update(dt, nullptr);
+    for (int k = 0; k < standingCount; ++k) standing[k]->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    for (int k = 0; k < restingCount; ++k) resting[k]->state = DT_CROWDAGENT_STATE_WALKING;
 }
 
 NavAgentStatus NavMesh::AgentStatus(int agent) const {

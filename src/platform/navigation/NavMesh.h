@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/navigation/CrowdSettings.h"
+
 namespace platform {
 
 /// What a crowd agent is made of and how fast it may go.
@@ -45,11 +47,15 @@ struct NavAgentStatus {
 /// it. Agents are addressed by the index `AddAgent` returns.
 class NavMesh {
 public:
-    static constexpr int kMaxAgents = 128;
+    /// Parts of every crowd step walk all slots, used or not: room for a few times the
+    /// runners of the busiest level, no more.
+    static constexpr int kMaxAgents = 32;
     static constexpr float kMaxAgentRadius = 2.0f;
 
-    /// Loads a tile made by `NavMeshBuilder`; null (and `error` set) when it cannot.
-    static std::unique_ptr<NavMesh> Create(const std::vector<unsigned char>& tile, std::string& error);
+    /// Loads a tile made by `NavMeshBuilder`, its agents steering as `crowd` says; null (and
+    /// `error` set) when it cannot.
+    static std::unique_ptr<NavMesh> Create(const std::vector<unsigned char>& tile, std::string& error,
+                                           const CrowdSettings& crowd = {});
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
@@ -75,6 +81,10 @@ public:
     void SetVelocity(int agent, const glm::vec3& velocity);
     /// Moves the agent to the walkable point nearest `position`, dropping its target.
     bool Warp(int agent, const glm::vec3& position, glm::vec3& placed);
+    /// Moves the agent to `position`, halting it there. A short hop over the mesh of an agent
+    /// that follows a path (or waits for one) keeps its target and the rest of its path
+    /// (`keptPath` true); any other move is a `Warp`, and the caller asks for a new path.
+    bool Teleport(int agent, const glm::vec3& position, glm::vec3& placed, bool& keptPath);
     /// Advances every agent by `dt` (callers keep steps short, at most 1/30 s).
     void Update(float dt);
     NavAgentStatus AgentStatus(int agent) const;

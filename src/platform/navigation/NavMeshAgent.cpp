@@ -159,9 +159,15 @@ float NavMeshAgent::RemainingDistance() const {
 bool NavMeshAgent::Warp(const glm::vec3& position) {
     if (m_crowdIndex < 0) return false;
     glm::vec3 placed;
-    if (!m_system->Mesh()->Warp(m_crowdIndex, position, placed)) return false;
+    bool keptPath = false;
+    if (!m_system->Mesh()->Teleport(m_crowdIndex, position, placed, keptPath)) return false;
     WriteTransform(placed);
-    if (m_hasDestination) RequestPath();
+    if (m_hasDestination && !keptPath) {
+        RequestPath();
+    } else {
+        m_progressTime = 0.0f;
+        m_progressOrigin = placed;
+    }
     return true;
 }
 

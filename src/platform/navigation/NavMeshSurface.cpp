@@ -60,7 +60,7 @@ bool NavMeshSurface::Bake(const NavMeshGeometry& geometry) {
     NavMeshBuilder::Result built = NavMeshBuilder::Build(geometry, Settings());
     std::string error = built.error;
     std::unique_ptr<NavMesh> mesh;
-    if (error.empty()) mesh = NavMesh::Create(built.tile, error);
+    if (error.empty()) mesh = NavMesh::Create(built.tile, error, system->Crowd());
     m_bakeError = mesh ? std::string() : error;
     if (!mesh) {
         Log::Error("NavMeshSurface on \"" + Object().Name() + "\": bake failed: " + error);

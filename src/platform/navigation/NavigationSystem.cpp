@@ -1,10 +1,12 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
 
 #include "platform/core/DataError.h"
 #include "platform/core/Log.h"
+#include "platform/data/ContentDir.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/World.h"
@@ -25,6 +27,14 @@ NavigationSystem::~NavigationSystem() {
 NavigationSystem* NavigationSystem::Find() { return g_navigation; }
 
 void NavigationSystem::OnSceneLoaded() {
+    // The content's steering settings, read before the bake that uses them; a bad file fails
+    // the load like any bad data.
+    std::error_code ec;
+    const std::filesystem::path crowdFile = ContentDir() / "navigation" / "CrowdSettings.json";
+    if (!ContentDir().empty() && std::filesystem::exists(crowdFile, ec)) {
+        std::string error;
+        if (!CrowdSettings::Load(crowdFile, m_crowd, error)) throw DataError(error);
+    }
     std::vector<NavMeshSurface*> surfaces;
     for (NavMeshSurface* s : World::Current().FindAll<NavMeshSurface>())
         if (s->IsActiveAndEnabled()) surfaces.push_back(s);

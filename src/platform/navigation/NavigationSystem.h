@@ -33,6 +33,10 @@ public:
     /// Drops the mesh if `owner` made it.
     void ReleaseMesh(const NavMeshSurface* owner);
     NavMesh* Mesh() const { return m_mesh.get(); }
+    /// How agents steer on the meshes baked from now on: the content's
+    /// `navigation/CrowdSettings.json`, read at each scene load (defaults without one).
+    const CrowdSettings& Crowd() const { return m_crowd; }
+    void SetCrowd(const CrowdSettings& crowd) { m_crowd = crowd; }
     const NavMeshSurface* MeshOwner() const { return m_owner; }
 
     void Register(NavMeshAgent& agent);
@@ -43,6 +47,7 @@ private:
     void ClearMesh();
 
     std::unique_ptr<NavMesh> m_mesh;
+    CrowdSettings m_crowd;
     const NavMeshSurface* m_owner = nullptr;
     std::vector<NavMeshAgent*> m_agents;  // enabled agents, in order of enabling
 };

@@ -178,6 +178,61 @@ TEST(NavMeshAgent, CrossingAgentsKeepApart) {
     EXPECT_LE(FlatDistance(PositionOf(b), {-6.0f, 0.0f, 0.1f}), 0.1f);
 }
 
+TEST(NavMeshAgent, AStandingAgentIsWalkedAroundAndStaysPut) {
+    // One that arrived and one stopped on its way: both only stand, and one walking
+    // through their spot goes around them.
+    for (const bool stopped : {false, true}) {
+        test::SceneTestContext ctx;
+        BakeArena(ctx, Arena(false));
+        NavMeshAgent& standing = MakeAgent(ctx, "standing", {-1.0f, 0.0f, 0.0f}, 0.5f);
+        ASSERT_TRUE(standing.SetDestination(stopped ? glm::vec3{8.0f, 0.0f, 0.0f} : glm::vec3{0.0f, 0.0f, 0.0f}));
+        if (stopped) {
+            ctx.Step(20);
+            standing.SetIsStopped(true);
+            ctx.Step(30);
+        } else {
+            ASSERT_TRUE(StepUntilArrived(ctx, standing, 5.0f));
+        }
+        const glm::vec3 spot = PositionOf(standing);
+        NavMeshAgent& walker = MakeAgent(ctx, "walker", {spot.x - 5.0f, 0.0f, 0.0f}, 0.5f);
+        const glm::vec3 goal{spot.x + 7.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(walker.SetDestination(goal));
+        float closest = 1e9f;
+        bool arrived = false;
+        for (int i = 0; i < 60 * 10 && !arrived; ++i) {
+            ctx.Step();
+            closest = std::min(closest, FlatDistance(PositionOf(walker), PositionOf(standing)));
+            arrived = !walker.HasPath() && !walker.PathPending();
+        }
+        ASSERT_TRUE(arrived) << "stopped " << stopped;
+        EXPECT_GE(closest, 0.5f + 0.5f - 0.1f) << "stopped " << stopped;
+        EXPECT_LE(FlatDistance(PositionOf(walker), goal), NavMeshAgent::kArrivalEpsilon + 0.01f) << "stopped " << stopped;
+        EXPECT_LT(FlatDistance(PositionOf(standing), spot), 1.0f) << "stopped " << stopped;
+        const glm::vec3 after = PositionOf(standing);
+        ctx.Step(30);
+        EXPECT_LT(glm::distance(PositionOf(standing), after), 1e-4f) << "stopped " << stopped;
+        EXPECT_EQ(standing.Velocity(), glm::vec3(0.0f)) << "stopped " << stopped;
+    }
+}
+
+TEST(NavMeshAgent, StandingAgentsPutOnTopOfEachOtherMoveApart) {
+    test::SceneTestContext ctx;
+    BakeArena(ctx, Arena(false));
+    NavMeshAgent& first = MakeAgent(ctx, "first", {0.0f, 0.0f, 0.0f}, 0.5f);
+    ctx.Step(30);  // long settled where it stands
+    const glm::vec3 spot = PositionOf(first);
+    NavMeshAgent& second = MakeAgent(ctx, "second", spot + glm::vec3(0.3f, 0.0f, 0.0f), 0.5f);
+    ctx.Step(60);
+    // Both give way, each about half of the overlap.
+    EXPECT_GE(FlatDistance(PositionOf(first), PositionOf(second)), 0.5f + 0.5f - 0.05f);
+    EXPECT_GT(FlatDistance(PositionOf(first), spot), 0.2f);
+    EXPECT_LT(PositionOf(first).x, spot.x);
+    const glm::vec3 a = PositionOf(first), b = PositionOf(second);
+    ctx.Step(30);  // and then both stay put
+    EXPECT_LT(glm::distance(PositionOf(first), a), 1e-4f);
+    EXPECT_LT(glm::distance(PositionOf(second), b), 1e-4f);
+}
+
 TEST(NavMeshAgent, UnreachableDestinationLeadsToTheNearestReachablePoint) {
     test::SceneTestContext ctx;
     NavMeshGeometry g = Arena(false);
@@ -235,6 +290,72 @@ TEST(NavMeshAgent, MovingTheTransformTeleportsAndKeepsTheDestination) {
     EXPECT_LT(FlatDistance(PositionOf(agent), {0.0f, 0.0f, 7.0f}), 0.2f);
     ASSERT_TRUE(StepUntilArrived(ctx, agent, 10.0f));
     EXPECT_LE(FlatDistance(PositionOf(agent), goal), NavMeshAgent::kArrivalEpsilon + 0.01f);
+}
+
+TEST(NavMeshAgent, ShortTeleportsOnTheWayKeepTheDestination) {
+    struct Case {
+        const char* what;
+        glm::vec3 offset;   // from where the agent is
+        float landsWithin;  // of the point it was sent to
+    };
+    // On open floor it lands exactly; sent into the wall, at the wall's walkable edge.
+    const std::vector<Case> cases = {
+        {"open floor", {0.0f, 0.0f, 0.6f}, 0.01f},
+        {"into the wall", {0.9f, 0.0f, 0.0f}, 0.6f},
+    };
+    for (const Case& c : cases) {
+        test::SceneTestContext ctx;
+        BakeArena(ctx, Arena(true));
+        NavMeshAgent& agent = MakeAgent(ctx, "a", {-1.5f, 0.0f, 0.0f});
+        const glm::vec3 goal{3.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(agent.SetDestination(goal));
+        ctx.Step(5);
+        const glm::vec3 to = PositionOf(agent) + c.offset;
+        agent.GetTransform().SetPosition(to);
+        ctx.Step();
+        EXPECT_LE(FlatDistance(PositionOf(agent), to), c.landsWithin + 5.0f * ctx.Dt()) << c.what;
+        EXPECT_TRUE(agent.HasPath() || agent.PathPending()) << c.what;
+        // The way on goes round the wall's nearer end (its walkable corners at x = +-1,
+        // z = +-6.5), with no detour back through where the agent was.
+        const glm::vec3 at = PositionOf(agent);
+        const float endZ = at.z >= 0.0f ? 6.5f : -6.5f;
+        const float around = glm::distance(glm::vec2(at.x, at.z), glm::vec2(-1.0f, endZ)) + 2.0f +
+                             glm::distance(glm::vec2(1.0f, endZ), glm::vec2(goal.x, goal.z));
+        EXPECT_LT(agent.RemainingDistance(), around + 0.3f) << c.what;
+        bool arrived = false;
+        for (int i = 0; i < 60 * 20 && !arrived; ++i) {
+            ctx.Step();
+            const glm::vec3 p = PositionOf(agent);
+            ASSERT_FALSE(std::abs(p.x) < 0.5f + 0.45f && std::abs(p.z) < 6.0f + 0.45f) << c.what << " frame " << i;
+            arrived = !agent.HasPath() && !agent.PathPending();
+        }
+        ASSERT_TRUE(arrived) << c.what;
+        EXPECT_LE(FlatDistance(PositionOf(agent), goal), NavMeshAgent::kArrivalEpsilon + 0.01f) << c.what;
+    }
+}
+
+TEST(NavMeshAgent, PutBackEveryFrameItStillPointsAlongItsPath) {
+    // An agent used as a guide: each frame it is put where a follower stands, and the
+    // follower walks the way the guide set off. The follower gets around the wall.
+    test::SceneTestContext ctx;
+    BakeArena(ctx, Arena(true));
+    NavMeshAgent& guide = MakeAgent(ctx, "guide", {-3.0f, 0.0f, 1.0f});
+    glm::vec3 follower{-3.0f, 0.0f, 1.0f};
+    const glm::vec3 goal{3.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(guide.SetDestination(goal));
+    constexpr float kSpeed = 3.0f;
+    bool reached = false;
+    for (int i = 0; i < 60 * 20 && !reached; ++i) {
+        ctx.Step();
+        const glm::vec3 v = guide.Velocity();
+        const glm::vec3 flat{v.x, 0.0f, v.z};
+        if (glm::length(flat) > 1e-3f) follower += glm::normalize(flat) * std::min(kSpeed * ctx.Dt(), FlatDistance(follower, goal));
+        ASSERT_FALSE(std::abs(follower.x) < 0.5f + 0.3f && std::abs(follower.z) < 6.0f + 0.3f) << "frame " << i;
+        guide.GetTransform().SetPosition(follower);
+        reached = FlatDistance(follower, goal) < 0.2f || (!guide.HasPath() && !guide.PathPending());
+    }
+    EXPECT_TRUE(reached);
+    EXPECT_LE(FlatDistance(follower, goal), 0.3f);
 }
 
 TEST(NavMeshAgent, WithoutASurfaceThereIsNoPath) {
