@@ -5,7 +5,7 @@
 namespace platform {
 
 /// How the agents on a walkable mesh steer, from content (`navigation/CrowdSettings.json`):
-///   {"collisionQueryRadii": 8, "separationWeight": 2, "velocityBias": 0.5,
+///   {"collisionQueryRadii": 12, "separationWeight": 2, "velocityBias": 0.5,
 ///    "adaptiveDivisions": 5, "adaptiveRings": 2, "adaptiveDepth": 2}
 /// Fields left out keep these defaults.
 struct CrowdSettings {
