@@ -95,6 +95,86 @@ TEST(SceneGraph, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     EXPECT_EQ(parent.Parent(), &o);
 }
 
+namespace {
+// A chain root > mid > leaf posed the same way every time.
+struct Chain {
+    SceneObject* root;
+    SceneObject* mid;
+    SceneObject* leaf;
+};
+Chain MakeChain(World& world, const std::string& prefix) {
+    Chain c{&world.CreateObject(prefix + "root"), nullptr, nullptr};
+    c.mid = &world.CreateObject(prefix + "mid", c.root);
+    c.leaf = &world.CreateObject(prefix + "leaf", c.mid);
+    c.root->GetTransform().SetLocalPosition({1.5f, -2.0f, 0.25f});
+    c.root->GetTransform().SetLocalEulerAngles({10.0f, 35.0f, -5.0f});
+    c.mid->GetTransform().SetLocalPosition({0.3f, 1.0f, 2.0f});
+    c.mid->GetTransform().SetLocalScale({2.0f, 0.5f, 1.5f});
+    c.mid->GetTransform().SetLocalEulerAngles({0.0f, -70.0f, 20.0f});
+    c.leaf->GetTransform().SetLocalPosition({-1.0f, 0.5f, 3.0f});
+    c.leaf->GetTransform().SetLocalEulerAngles({45.0f, 0.0f, 12.0f});
+    return c;
+}
+void ReadEverything(const Transform& t) {
+    (void)t.Position();
+    (void)t.Rotation();
+    (void)t.LocalToWorld();
+    (void)t.InverseTransformPoint({1.0f, 2.0f, 3.0f});
+}
+// Bit for bit: a pose read before a change must equal one worked out afresh.
+void ExpectSamePose(const Transform& read, const Transform& fresh, const std::string& what) {
+    const glm::vec3 p = read.Position(), q = fresh.Position();
+    EXPECT_TRUE(p == q) << what << ": position";
+    EXPECT_TRUE(read.Rotation() == fresh.Rotation()) << what << ": rotation";
+    EXPECT_TRUE(read.LocalToWorld() == fresh.LocalToWorld()) << what << ": matrix";
+    EXPECT_TRUE(read.WorldToLocal() == fresh.WorldToLocal()) << what << ": inverse";
+    EXPECT_TRUE(read.InverseTransformPoint({1.0f, 2.0f, 3.0f}) == fresh.InverseTransformPoint({1.0f, 2.0f, 3.0f})) << what;
+    EXPECT_TRUE(read.TransformPoint({-2.0f, 0.5f, 1.0f}) == fresh.TransformPoint({-2.0f, 0.5f, 1.0f})) << what;
+}
+}  // namespace
+
+TEST(SceneGraph, AWorldPoseReadBeforeAChangeAboveItIsNeverStale) {
+    struct Case {
+        const char* what;
+        void (*change)(Chain&, World&);
+    };
+    const Case cases[] = {
+        {"root moved", [](Chain& c, World&) { c.root->GetTransform().SetPosition({4.0f, 1.0f, -3.0f}); }},
+        {"root turned", [](Chain& c, World&) { c.root->GetTransform().SetRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
+        {"mid scaled", [](Chain& c, World&) { c.mid->GetTransform().SetLocalScale({1.0f, 3.0f, 0.75f}); }},
+        {"leaf moved in world space", [](Chain& c, World&) { c.leaf->GetTransform().SetPosition({0.0f, 9.0f, 1.0f}); }},
+        {"leaf turned in world space", [](Chain& c, World&) { c.leaf->GetTransform().LookAt({5.0f, 0.0f, 5.0f}); }},
+        {"mid re-parented keeping its world pose",
+         [](Chain& c, World& w) {
+             SceneObject& other = w.CreateObject("other");
+             other.GetTransform().SetPosition({-6.0f, 2.0f, 1.0f});
+             other.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+             c.mid->SetParent(&other);
+         }},
+        {"mid re-parented keeping its local pose",
+         [](Chain& c, World& w) {
+             SceneObject& other = w.CreateObject("other");
+             other.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+             c.mid->SetParent(&other, false);
+         }},
+        {"mid made a root", [](Chain& c, World&) { c.mid->SetParent(nullptr, false); }},
+    };
+    for (const Case& k : cases) {
+        test::SceneTestContext ctx;
+        Chain read = MakeChain(ctx.World(), "read ");
+        for (SceneObject* o : {read.root, read.mid, read.leaf}) ReadEverything(o->GetTransform());
+        k.change(read, ctx.World());
+        Chain fresh = MakeChain(ctx.World(), "fresh ");
+        k.change(fresh, ctx.World());
+        ExpectSamePose(read.leaf->GetTransform(), fresh.leaf->GetTransform(), k.what);
+        ExpectSamePose(read.mid->GetTransform(), fresh.mid->GetTransform(), k.what);
+        // And again after a second read, now that both have been asked.
+        read.root->GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+        fresh.root->GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+        ExpectSamePose(read.leaf->GetTransform(), fresh.leaf->GetTransform(), std::string(k.what) + ", then root moved");
+    }
+}
+
 TEST(SceneGraph, KeepAliveObjectsSurviveUnloadScene) {
     test::SceneTestContext ctx;
     SceneObject& kept = ctx.World().CreateObject("kept");
