@@ -13,10 +13,12 @@
 //  - `Destroy` is deferred to the end of the frame (`OnDisable`, then `OnDestroy`); the
 //    component vanishes from lookups at once and its timed sequences stop at once. Hooks
 //    must not delete anything directly.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Sequence.h"
@@ -124,13 +126,42 @@ private:
     bool m_enabled = true;
 };
 
+namespace detail {
+/// `dynamic_cast<T*>(c)` for the lookups the scene makes every frame. Whether a component
+/// of a given class is a T, and where its T part sits, never changes, so the answer of the
+/// full cast is kept per class (a few entries per T: the classes that lookups for T met)
+/// and a later lookup reads it back. A table that fills up leaves the rest to the cast.
+template <class T>
+T* ComponentCast(Component* c) {
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // from the component to its T part; kNotT when it is none
+    };
+    constexpr std::size_t kSlots = 64;
+    constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    thread_local Entry table[kSlots] = {};
+    const std::type_info* type = &typeid(*c);
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
+    for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+        Entry& e = table[slot];
+        if (e.type == type) return e.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        if (!e.type) {
+            T* t = dynamic_cast<T*>(c);
+            e = {type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T>
 T* Component::GetComponent() const {
     // The object's own walk, written against its list so that this header needs no more
     // than the component itself.
     for (const auto& c : ObjectComponents())
         if (!c->IsDestroyed())
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 

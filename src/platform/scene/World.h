@@ -129,11 +129,7 @@ private:
     };
     mutable std::unordered_map<std::type_index, FindCache> m_findCache;
     template <class T>
-    static bool CastTo(Component* c, void** out) {
-        T* t = dynamic_cast<T*>(c);
-        *out = t;
-        return t != nullptr;
-    }
+    static bool CastTo(Component* c, void** out);
     struct DelayedCall {
         Ref<Component> target;
         std::string method;
@@ -168,6 +164,13 @@ private:
 
 namespace platform {
 template <class T>
+bool World::CastTo(Component* c, void** out) {
+    T* t = detail::ComponentCast<T>(c);
+    *out = t;
+    return t != nullptr;
+}
+
+template <class T>
 std::vector<T*> World::FindAll() const {
     // Systems ask every frame: the first call scans, later ones read the kept matches.
     auto [it, inserted] = m_findCache.try_emplace(std::type_index(typeid(T)));
@@ -176,7 +179,7 @@ std::vector<T*> World::FindAll() const {
         cache.cast = &World::CastTo<T>;
         for (Component* c : m_components)
             if (c)
-                if (T* t = dynamic_cast<T*>(c)) cache.items.push_back({c, t});
+                if (T* t = detail::ComponentCast<T>(c)) cache.items.push_back({c, t});
     }
     std::vector<T*> out;
     out.reserve(cache.items.size());

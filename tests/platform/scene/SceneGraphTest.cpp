@@ -19,6 +19,12 @@ struct Shape : Behaviour {};
 struct Box : Shape {};
 struct Ball : Shape {};
 struct Other : Behaviour {};
+// An interface that is not a component, placed ahead of the component part in the class.
+struct Tinted {
+    virtual ~Tinted() = default;
+    float tint = 0.5f;
+};
+struct TintedBall : Tinted, Ball {};
 
 std::vector<std::string> Names(const std::vector<Shape*>& shapes) {
     std::vector<std::string> out;
@@ -39,6 +45,29 @@ TEST(SceneGraph, GetComponentFindsDerivedTypesInAttachOrder) {
     EXPECT_EQ(o.GetComponents<Shape>(), (std::vector<Shape*>{&ball, &box}));
     ctx.World().Destroy(ball);
     EXPECT_EQ(o.GetComponent<Shape>(), &box) << "a destroyed component is skipped at once";
+}
+
+TEST(SceneGraph, LookupsAnswerTheSameWhenAskedAgainAcrossObjectsAndMixedInBases) {
+    test::SceneTestContext ctx;
+    SceneObject& a = ctx.World().CreateObject("a");
+    SceneObject& b = ctx.World().CreateObject("b");
+    auto& other = a.AddComponent<Other>();
+    auto& tinted = a.AddComponent<TintedBall>();
+    auto& box = b.AddComponent<Box>();
+    auto& ball = b.AddComponent<Ball>();
+    for (int pass = 0; pass < 3; ++pass) {  // the first pass looks, the later ones remember
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(a.GetComponent<Tinted>(), static_cast<Tinted*>(&tinted)) << "an interface beside the component part";
+        EXPECT_EQ(&a.GetComponent<Tinted>()->tint, &tinted.tint);
+        EXPECT_EQ(a.GetComponent<Shape>(), static_cast<Shape*>(&tinted));
+        EXPECT_EQ(a.GetComponent<Ball>(), static_cast<Ball*>(&tinted));
+        EXPECT_EQ(a.GetComponent<Box>(), nullptr);
+        EXPECT_EQ(a.GetComponent<Other>(), &other);
+        EXPECT_EQ(b.GetComponent<Tinted>(), nullptr) << "a plain ball has no tint";
+        EXPECT_EQ(b.GetComponent<Ball>(), &ball);
+        EXPECT_EQ(b.GetComponents<Shape>(), (std::vector<Shape*>{&box, &ball}));
+        EXPECT_EQ(ctx.World().FindAll<Tinted>(), (std::vector<Tinted*>{&tinted}));
+    }
 }
 
 TEST(SceneGraph, GetComponentInParentLooksAtSelfFirstThenAncestors) {
