@@ -70,6 +70,29 @@ TEST(SceneGraph, LookupsAnswerTheSameWhenAskedAgainAcrossObjectsAndMixedInBases)
     }
 }
 
+TEST(SceneGraph, ComponentsVersionChangesWhenAComponentComesOrGoesAndOnlyThen) {
+    test::SceneTestContext ctx;
+    World& world = ctx.World();
+    SceneObject& o = world.CreateObject("o");
+    auto at = world.ComponentsVersion();
+    auto& box = o.AddComponent<Box>();
+    EXPECT_NE(world.ComponentsVersion(), at) << "added";
+    at = world.ComponentsVersion();
+    ctx.Step(2);
+    o.SetActive(false);
+    o.SetActive(true);
+    (void)world.FindAll<Shape>();
+    EXPECT_EQ(world.ComponentsVersion(), at) << "frames, switching and lookups change nothing";
+    world.Destroy(box);
+    EXPECT_NE(world.ComponentsVersion(), at) << "a component destroyed";
+    at = world.ComponentsVersion();
+    SceneObject& child = world.CreateObject("child", &o);
+    child.AddComponent<Ball>();
+    at = world.ComponentsVersion();
+    world.Destroy(o);
+    EXPECT_NE(world.ComponentsVersion(), at) << "an object destroyed with its components";
+}
+
 TEST(SceneGraph, GetComponentInParentLooksAtSelfFirstThenAncestors) {
     test::SceneTestContext ctx;
     SceneObject& root = ctx.World().CreateObject("root");
