@@ -13,8 +13,18 @@ namespace platform {
 
 namespace {
 // The fewest solver passes at which a carried stack of ten light boxes still holds together
-// going round at full speed (45 lets the stiff stack stray too far at the start).
+// going round at full speed (45 lets the stiff stack stray too far at the start). The passes
+// a correction needs to run through a chain of joints grow with the square of its length, so
+// a shorter stack gets fewer (seven boxes 25, four or fewer 10, the solver's own count).
 constexpr int kJointSolverIterations = 50;
+constexpr int kTallStackJoints = 10;
+constexpr int kFewestJointIterations = 10;
+
+int IterationsForChain(int joints) {
+    const int scaled = (kJointSolverIterations * joints * joints + kTallStackJoints * kTallStackJoints - 1) /
+                       (kTallStackJoints * kTallStackJoints);
+    return std::clamp(scaled, kFewestJointIterations, kJointSolverIterations);
+}
 // The solver stops passing over an island once a pass changes its impulses by less than
 // this (the sum of their squares): a stack carried steadily settles in a few passes.
 constexpr float kSolverResidual = 1e-5f;
@@ -187,6 +197,7 @@ void PhysicsSystem::Impl::DestroyConstraint(PhysicsJointState& j) {
     if (j.b && j.b->body) j.b->body->activate(true);
     world.removeConstraint(j.constraint.get());
     j.constraint.reset();
+    jointChainsChanged = true;
     j.a = j.b = nullptr;
 }
 
@@ -468,13 +479,45 @@ void PhysicsSystem::Impl::BuildJoint(PhysicsJointState& j) {
     j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *bodyB, frameA, frameB, RO_XYZ);
     btGeneric6DofSpring2Constraint& c = *j.constraint;
     ApplyLimits(joint, c);
-    c.setOverrideNumSolverIterations(kJointSolverIterations);
     world.addConstraint(&c, !joint.m_EnableCollision);
+    jointChainsChanged = true;
     a.body->activate(true);
     if (other) other->m_state->body->activate(true);
     j.a = &a;
     j.b = other ? other->m_state : nullptr;
     j.dirty = false;
+}
+
+/// Each chain of joints (a carried stack) gets the solver passes its length needs.
+void PhysicsSystem::Impl::SetJointChainIterations() {
+    jointChainsChanged = false;
+    // Union-find over the bodies the joints hold; a stack is a handful of joints.
+    std::vector<const PhysicsBodyState*> bodyOf;
+    std::vector<std::size_t> parent;
+    auto find = [&parent](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    auto indexOf = [&](const PhysicsBodyState* b) {
+        for (std::size_t i = 0; i < bodyOf.size(); ++i)
+            if (bodyOf[i] == b) return i;
+        bodyOf.push_back(b);
+        parent.push_back(parent.size());
+        return parent.size() - 1;
+    };
+    std::vector<std::pair<PhysicsJointState*, std::size_t>> built;
+    for (auto& j : joints) {
+        if (!j->constraint) continue;
+        const std::size_t a = indexOf(j->a);
+        if (j->b) {
+            const std::size_t b = indexOf(j->b);
+            parent[find(a)] = find(b);
+        }
+        built.emplace_back(j.get(), a);
+    }
+    std::vector<int> chainJoints(parent.size(), 0);
+    for (const auto& [j, a] : built) ++chainJoints[find(a)];
+    for (const auto& [j, a] : built) j->constraint->setOverrideNumSolverIterations(IterationsForChain(chainJoints[find(a)]));
 }
 
 /// The joint's frames in both objects as they stand now, taken once per pair of bodies.

@@ -10,15 +10,25 @@
 namespace platform {
 
 namespace {
+// The components a message goes to, held while handlers run (a handler may add, remove or
+// destroy components). One list for every message: a handler that sends messages of its own
+// stacks its targets above ours, and each takes its own off again.
+std::vector<Ref<Component>>& MessageTargets() {
+    static std::vector<Ref<Component>> targets;
+    return targets;
+}
+
 template <class Fn>
 void SendToObject(SceneObject& o, Fn&& fn) {
-    std::vector<Ref<Component>> targets;
-    targets.reserve(o.Components().size());
+    std::vector<Ref<Component>>& targets = MessageTargets();
+    const std::size_t first = targets.size();
     for (const auto& c : o.Components()) targets.emplace_back(c.get());
-    for (const Ref<Component>& r : targets) {
-        Component* c = r.Get();
+    const std::size_t end = targets.size();
+    for (std::size_t i = first; i < end; ++i) {
+        Component* c = targets[i].Get();  // by index: a nested message may move the list
         if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) fn(*c);
     }
+    targets.resize(first);
 }
 
 bool Alive(const Ref<Collider>& c) { return c && !c->IsDestroyed(); }

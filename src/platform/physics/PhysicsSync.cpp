@@ -82,6 +82,13 @@ Rigidbody* PhysicsSystem::Impl::AttachedBodyOf(PhysicsColliderState& c) {
 void PhysicsSystem::Impl::AssignColliderRoles() {
     for (auto& cp : colliders) {
         PhysicsColliderState& c = *cp;
+        // Nothing on the way to the root moved or changed parents since the last sync, and
+        // no body came or went (that marks the collider dirty): role, owner and scale stand.
+        if (!c.dirty && c.ownerKnown && c.role != PhysicsColliderState::Role::None &&
+            c.poseStamp.Same(c.collider->Object(), true)) {
+            c.poseSame = true;
+            continue;
+        }
         Rigidbody* rb = AttachedBodyOf(c);
         PhysicsBodyState* owner = rb ? rb->m_state : nullptr;
         const bool part = owner && &rb->Object() == &c.collider->Object() && !c.collider->IsTrigger();
@@ -137,6 +144,7 @@ void PhysicsSystem::Impl::RebuildMovedColliderLayers() {
 void PhysicsSystem::Impl::BuildDirtyJoints() {
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
+    if (jointChainsChanged) SetJointChainIterations();
 }
 
 void PhysicsSystem::Impl::SortWriteOrder() {

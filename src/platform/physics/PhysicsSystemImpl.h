@@ -13,6 +13,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/PhysicsSolver.h"
 #include "platform/physics/PhysicsStates.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -76,7 +77,7 @@ struct PhysicsSystem::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PhysicsSolver solver;
     PhysicsWorld world{&dispatcher, &broadphase, &solver, &config};
     TriggerOverlapTest overlapTest;
 
@@ -85,6 +86,7 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<PhysicsJointState>> joints;
     std::vector<PhysicsBodyState*> writeOrder;  // parents before children
     bool writeOrderDirty = true;
+    bool jointChainsChanged = false;  // a joint was built or taken down since the last count
     std::set<Key> ignored;
     // Both sorted by key (collider creation order), which is the order messages go out in.
     std::vector<std::pair<Key, TriggerPair>> triggers;
@@ -143,6 +145,7 @@ struct PhysicsSystem::Impl {
     void ConfigureBody(PhysicsBodyState& b, btCollisionShape& shape);
     void PlaceBody(PhysicsBodyState& b);
     void BuildJoint(PhysicsJointState& j);
+    void SetJointChainIterations();
     void CaptureRestPose(PhysicsJointState& j, Rigidbody& own, Rigidbody* other);
     static void ApplyLimits(const ConfigurableJoint& joint, btGeneric6DofSpring2Constraint& c);
     void DetachCollider(Collider& collider, bool destroyed);

@@ -40,6 +40,7 @@ ConfigurableJoint& StackJoint(SceneObject& o, Rigidbody& below, float swayDegree
 
 struct StackCase {
     const char* name;
+    int boxes;
     float swayDegrees;  // angular z limit of every joint
     float worstOffset;  // from its place on the carrier, over the whole minute (the start jerks)
     float lateOffset;   // over the second half
@@ -48,15 +49,18 @@ struct StackCase {
 
 // Going round at 3 m/s with 1 rad/s pulls the stack outwards at 3 m/s^2. With no sway
 // allowed the stack stays nearly straight; with the products' 5 degrees per joint it
-// leans to its limits but never shakes or flies apart.
+// leans to its limits but never shakes or flies apart. Shorter stacks are solved with fewer
+// passes and must hold closer still.
 const StackCase kStackCases[] = {
-    {"Stiff", 0.0f, 0.6f, 0.15f, 0.15f},
-    {"SwayingFiveDegreesPerJoint", 5.0f, 2.5f, 2.0f, 0.6f},
+    {"Stiff", 10, 0.0f, 0.6f, 0.15f, 0.15f},
+    {"SwayingFiveDegreesPerJoint", 10, 5.0f, 2.5f, 2.0f, 0.6f},
+    {"StiffSeven", 7, 0.0f, 0.45f, 0.08f, 0.08f},
+    {"StiffFour", 4, 0.0f, 0.2f, 0.03f, 0.03f},
 };
 
 class JointStack : public ::testing::TestWithParam<StackCase> {};
 
-TEST_P(JointStack, TenLightBoxesStayStackedOnACapsuleDrivenAroundForAMinute) {
+TEST_P(JointStack, LightBoxesStayStackedOnACapsuleDrivenAroundForAMinute) {
     const StackCase& c = GetParam();
     PhysicsContext ctx;
     ctx.Floor();
@@ -67,7 +71,7 @@ TEST_P(JointStack, TenLightBoxesStayStackedOnACapsuleDrivenAroundForAMinute) {
     character.AddComponent<CircleDriver>();
     SceneObject& holder = ctx.Object("Holder", {0, 2.1f, 0}, &character);
 
-    constexpr int kBoxes = 10;
+    const int kBoxes = c.boxes;
     constexpr float kPitch = 0.32f;
     std::vector<SceneObject*> boxes;
     std::vector<glm::vec3> places;
