@@ -301,13 +301,7 @@ bool Animator::CouldLeave() const {
     return false;
 }
 
-void Animator::Advance(float dt) {
-    if (m_idle) {
-        // The very sums a full frame would make, without looking for transitions again.
-        m_lastFrom = m_time;
-        m_time = m_time + dt * m_idleRate;
-        return;
-    }
+void Animator::AdvancePlaying(float dt) {
     if (!IsActiveAndEnabled()) return;
     EnsureController();
     if (!m_Controller || !m_ready || m_state < 0) return;

@@ -104,7 +104,16 @@ public:
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
 
     /// One frame of playback (called by `AnimationSystem`; does nothing while disabled).
-    void Advance(float dt);
+    void Advance(float dt) {
+        if (m_idle) {
+            // Most animators at rest; the very sums a full frame would make, without looking
+            // for transitions again (here, so the walk over them needs no call).
+            m_lastFrom = m_time;
+            m_time = m_time + dt * m_idleRate;
+            return;
+        }
+        AdvancePlaying(dt);
+    }
 
     void Awake() override;
     void OnDisable() override;
@@ -123,6 +132,8 @@ private:
     void FireEvents(const AnimatorState& s, double fromTime, double toTime, bool includeStart);
     double RateOf(const AnimatorState& s) const;
     bool CouldLeave() const;
+    /// `Advance` for a frame that may do more than move the clock.
+    void AdvancePlaying(float dt);
     void ReportOnce(const std::string& message) const;
 
     const AnimatorController* m_resolved = nullptr;

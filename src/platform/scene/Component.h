@@ -127,31 +127,45 @@ private:
 };
 
 namespace detail {
-/// `dynamic_cast<T*>(c)` for the lookups the scene makes every frame. Whether a component
-/// of a given class is a T, and where its T part sits, never changes, so the answer of the
-/// full cast is kept per class (a few entries per T: the classes that lookups for T met)
-/// and a later lookup reads it back. A table that fills up leaves the rest to the cast.
-template <class T>
-T* ComponentCast(Component* c) {
+/// What full casts found for one target type: per class of component met, whether it is
+/// one and where its part of that type sits. Open addressing, at most half full.
+struct CastTable {
     struct Entry {
-        const std::type_info* type;
-        std::ptrdiff_t offset;  // from the component to its T part; kNotT when it is none
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;  // from the component to the asked-for part; kNone: not one
     };
-    constexpr std::size_t kSlots = 64;
-    constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-    thread_local Entry table[kSlots] = {};
-    const std::type_info* type = &typeid(*c);
-    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
-    for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
-        Entry& e = table[slot];
-        if (e.type == type) return e.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
-        if (!e.type) {
-            T* t = dynamic_cast<T*>(c);
-            e = {type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT};
-            return t;
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    std::vector<Entry> slots;  // empty, or a power of two long
+    std::size_t used = 0;
+
+    static std::size_t SlotOf(const std::type_info* type, std::size_t mask) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    }
+    /// The entry for `type`, or null when no cast has been made for it yet.
+    const Entry* Find(const std::type_info* type) const {
+        if (slots.empty()) return nullptr;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = SlotOf(type, mask);; i = (i + 1) & mask) {
+            const Entry& e = slots[i];
+            if (e.type == type) return &e;
+            if (!e.type) return nullptr;
         }
     }
-    return dynamic_cast<T*>(c);
+    void Remember(const std::type_info* type, std::ptrdiff_t offset);
+};
+
+/// `dynamic_cast<T*>(c)` for the lookups the scene makes every frame. Whether a component
+/// of a given class is a T, and where its T part sits, never changes, so the answer of the
+/// first full cast per class is kept and later lookups read it back.
+template <class T>
+T* ComponentCast(Component* c) {
+    thread_local CastTable table;
+    const std::type_info* type = &typeid(*c);
+    if (const CastTable::Entry* e = table.Find(type))
+        return e->offset == CastTable::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e->offset);
+    T* t = dynamic_cast<T*>(c);
+    table.Remember(type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : CastTable::kNone);
+    return t;
 }
 }  // namespace detail
 

@@ -74,6 +74,8 @@ private:
     void Space(ScreenRect& local, glm::mat3& toScreen) const;
     /// The same for an element known not to be a root canvas (the walk up has just looked).
     void SpaceUnderCanvas(ScreenRect& local, glm::mat3& toScreen) const;
+    /// The same, given the parent's rectangle and its transform to the screen.
+    void SpaceIn(const ScreenRect& parent, const glm::mat3& parentToScreen, ScreenRect& local, glm::mat3& toScreen) const;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -25,6 +26,16 @@ struct Tinted {
     float tint = 0.5f;
 };
 struct TintedBall : Tinted, Ball {};
+template <int N>
+struct Numbered : Behaviour {};
+template <int... N>
+std::vector<Component*> AddNumbered(SceneObject& o, std::integer_sequence<int, N...>) {
+    return {&o.AddComponent<Numbered<N>>()...};
+}
+template <int... N>
+std::vector<Component*> FindNumbered(const SceneObject& o, std::integer_sequence<int, N...>) {
+    return {o.GetComponent<Numbered<N>>()...};
+}
 
 std::vector<std::string> Names(const std::vector<Shape*>& shapes) {
     std::vector<std::string> out;
@@ -67,6 +78,19 @@ TEST(SceneGraph, LookupsAnswerTheSameWhenAskedAgainAcrossObjectsAndMixedInBases)
         EXPECT_EQ(b.GetComponent<Ball>(), &ball);
         EXPECT_EQ(b.GetComponents<Shape>(), (std::vector<Shape*>{&box, &ball}));
         EXPECT_EQ(ctx.World().FindAll<Tinted>(), (std::vector<Tinted*>{&tinted}));
+    }
+}
+
+TEST(SceneGraph, LookupsStayRightAmongMoreClassesThanAFewDozen) {
+    test::SceneTestContext ctx;
+    SceneObject& o = ctx.World().CreateObject("o");
+    const auto numbers = std::make_integer_sequence<int, 80>{};
+    const std::vector<Component*> added = AddNumbered(o, numbers);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(FindNumbered(o, numbers), added);
+        EXPECT_EQ(o.GetComponents<Behaviour>().size(), added.size());
+        EXPECT_EQ(o.GetComponent<Shape>(), nullptr) << "none of them is a shape";
     }
 }
 

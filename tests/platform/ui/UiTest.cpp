@@ -115,6 +115,11 @@ TEST(Canvas, MatchBlendsWidthAndHeightScales) {
         c.m_MatchWidthOrHeight = k.match;
         EXPECT_NEAR(c.ScaleFactor(), k.scale, 1e-4f) << k.w << "x" << k.h << " match " << k.match;
     }
+    ScreenSize size(1080, 960);
+    c.m_MatchWidthOrHeight = 0.0f;
+    EXPECT_NEAR(c.ScaleFactor(), 2.0f, 1e-4f);
+    c.m_ReferenceResolution = {1080.0f, 960.0f};
+    EXPECT_NEAR(c.ScaleFactor(), 1.0f, 1e-4f) << "a new reference resolution";
 }
 
 TEST(VerticalLayout, StacksActiveChildrenBySiblingOrder) {
