@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <fmt/format.h>
 
@@ -133,8 +134,11 @@ int Animator::Find(int id, AnimatorParameterType type, std::string_view name) co
 }
 
 void Animator::Set(int id, AnimatorParameterType type, std::string_view name, float value) {
-    m_idle = false;
     const int i = Find(id, type, name);
+    // The same value again (game code sets its parameters every frame) changes no condition
+    // and no rate: an animator at rest stays at rest.
+    if (i >= 0 && std::memcmp(&m_values[static_cast<std::size_t>(i)], &value, sizeof value) == 0) return;
+    m_idle = false;
     if (i >= 0) m_values[static_cast<std::size_t>(i)] = value;
 }
 
