@@ -178,13 +178,6 @@ bool Animator::HasParameter(std::string_view name) const {
     return m_Controller && m_ready && m_Controller->ParameterIndex(name) >= 0;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
-    EnsureController();
-    if (m_state < 0 || !m_Controller || !m_ready) return {};
-    const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(m_state)];
-    return {&s, static_cast<float>(m_time / s.length)};
-}
-
 bool Animator::IsInTransition() const { return m_previous >= 0 && m_fadeElapsed < m_fadeDuration; }
 
 AnimatorStateInfo Animator::GetPreviousAnimatorStateInfo() const {

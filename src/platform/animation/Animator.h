@@ -89,7 +89,13 @@ public:
     /// numbers), for the renderer and for tests.
     const std::vector<float>& ParameterValues() const { return m_values; }
 
-    AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
+    AnimatorStateInfo GetCurrentAnimatorStateInfo() const {
+        // Asked by widgets every frame: here, so the common case needs no call.
+        if (m_stale || m_resolved != m_Controller) EnsureController();
+        if (m_state < 0 || !m_Controller || !m_ready) return {};
+        const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(m_state)];
+        return {&s, static_cast<float>(m_time / s.length)};
+    }
     /// Whether a cross-fade is showing (only for transitions with a duration).
     bool IsInTransition() const;
     /// The state faded out of, while `IsInTransition`.

@@ -83,8 +83,12 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both from the parent as it is (setting either leaves it alone), then one change for
+    // the pair: the children are told once.
+    const Transform* parent = ParentOf(*this);
+    m_localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    m_localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    Changed();
 }
 glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
