@@ -181,4 +181,21 @@ glm::vec2 RectTransform::ScreenScale() const {
     return {glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1]))};
 }
 
+glm::vec2 RectTransform::SizeOnScreen() const {
+    glm::vec2 size;
+    ScreenRect local;
+    glm::mat3 m;
+    if (const Canvas* canvas = RootCanvasOn(Object())) {
+        size = canvas->Size();
+        Space(local, m);
+    } else {
+        ScreenRect parent;
+        glm::mat3 parentToScreen;
+        ParentSpace(parent, parentToScreen);
+        size = (m_AnchorMax - m_AnchorMin) * parent.Size() + m_SizeDelta;
+        SpaceIn(parent, parentToScreen, local, m);
+    }
+    return size * glm::vec2{glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1]))};
+}
+
 }  // namespace platform

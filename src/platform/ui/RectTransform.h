@@ -63,6 +63,8 @@ public:
     float ScreenRotationDegrees() const;
     /// Screen pixels per reference pixel of this element, with every scale above it.
     glm::vec2 ScreenScale() const;
+    /// `Size() * ScreenScale()`, from one walk up the parents.
+    glm::vec2 SizeOnScreen() const;
 
     /// The nearest RectTransform above, or null under a canvas or at the root.
     RectTransform* ParentRect() const;
