@@ -53,20 +53,16 @@ const glm::mat4& Transform::CachedWorldToLocal() const {
 glm::mat4 Transform::LocalToWorld() const { return CachedLocalToWorld(); }
 glm::mat4 Transform::WorldToLocal() const { return CachedWorldToLocal(); }
 
-glm::vec3 Transform::Position() const {
-    if (m_positionStamp != m_worldStamp) {
-        const Transform* parent = ParentOf(*this);
-        m_worldPosition = parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
-        m_positionStamp = m_worldStamp;
-    }
+glm::vec3 Transform::WorkOutPosition() const {
+    const Transform* parent = ParentOf(*this);
+    m_worldPosition = parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+    m_positionStamp = m_worldStamp;
     return m_worldPosition;
 }
-glm::quat Transform::Rotation() const {
-    if (m_rotationStamp != m_worldStamp) {
-        const Transform* parent = ParentOf(*this);
-        m_worldRotation = parent ? glm::normalize(parent->Rotation() * m_localRotation) : m_localRotation;
-        m_rotationStamp = m_worldStamp;
-    }
+glm::quat Transform::WorkOutRotation() const {
+    const Transform* parent = ParentOf(*this);
+    m_worldRotation = parent ? glm::normalize(parent->Rotation() * m_localRotation) : m_localRotation;
+    m_rotationStamp = m_worldStamp;
     return m_worldRotation;
 }
 glm::vec3 Transform::LossyScale() const {

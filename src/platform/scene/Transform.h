@@ -25,8 +25,8 @@ public:
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    glm::vec3 Position() const { return m_positionStamp == m_worldStamp ? m_worldPosition : WorkOutPosition(); }
+    glm::quat Rotation() const { return m_rotationStamp == m_worldStamp ? m_worldRotation : WorkOutRotation(); }
     glm::vec3 LossyScale() const;
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
@@ -64,6 +64,8 @@ private:
         StampTree(++s_clock);
     }
     void StampTree(std::uint64_t stamp);
+    glm::vec3 WorkOutPosition() const;
+    glm::quat WorkOutRotation() const;
     const glm::mat4& CachedLocalToWorld() const;
     const glm::mat4& CachedWorldToLocal() const;
 
