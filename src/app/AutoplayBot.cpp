@@ -394,11 +394,12 @@ std::optional<glm::vec3> AutoplayBot::ChooseTarget(ch::CharacterPlayer& player) 
     pr::GrabbableProduct* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
     for (pr::GrabbableProduct* p : pr::GrabbableProduct::All) {
-        if (!p->CanBeGrabbed() || !grabber->CanCarryProduct(p) || (home && p->DropArea() == home)) continue;
+        if (!p->CanBeGrabbed() || (home && p->DropArea() == home)) continue;
+        const glm::vec3 at = p->GetTransform().Position();
         // One left hanging in the air (let go mid-flight) is out of reach; a person ignores it.
-        if (p->GetTransform().Position().y - position.y > kReach) continue;
-        const float d = glm::distance(position, p->GetTransform().Position());
-        if (d < nearestDistance) {
+        if (at.y - position.y > kReach) continue;
+        const float d = glm::distance(position, at);
+        if (d < nearestDistance && grabber->CanCarryProduct(p)) {
             nearest = p;
             nearestDistance = d;
         }

@@ -172,6 +172,8 @@ void ForEachColliderOf(const ObjectInfo& i, Fn&& fn) {
 
 bool PhysicsSystem::Impl::ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const {
     if (a.trigger && b.trigger) return false;  // two triggers never meet
+    // A body without a collider (a carrier's anchor) has nothing to touch or to enter with.
+    if (a.shapeless || b.shapeless) return false;
     if (a.isStatic && b.isStatic) return false;
     if (a.owner && a.owner == b.owner) return false;  // a body and what follows it
     if (!ignored.empty()) {
@@ -426,6 +428,7 @@ void PhysicsSystem::Impl::PlaceBody(PhysicsBodyState& b) {
     b.info.body = &b;
     b.info.owner = &b;
     b.info.layer = LayerOf(rb.Object());
+    b.info.shapeless = b.parts.empty();
     b.info.serial = ++serials;
     b.info.linearFactor = ToBt(rb.LinearMask());
     b.info.angularFactor = ToBt(rb.AngularMask());

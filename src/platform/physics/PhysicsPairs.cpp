@@ -1,6 +1,7 @@
 // After the step: which trigger pairs overlap and which solid pairs touch, diffed against
 // the step before, and the messages that go out for them.
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/physics/BulletConvert.h"
@@ -19,10 +20,11 @@ std::vector<Ref<Component>>& MessageTargets() {
 }
 
 template <class Fn>
-void SendToObject(SceneObject& o, Fn&& fn) {
+void SendToObject(SceneObject& o, Fn&& fn, bool stay = false) {
     std::vector<Ref<Component>>& targets = MessageTargets();
     const std::size_t first = targets.size();
-    for (const auto& c : o.Components()) targets.emplace_back(c.get());
+    for (const auto& c : o.Components())
+        if (!stay || c->TakesTriggerStay()) targets.emplace_back(c.get());
     const std::size_t end = targets.size();
     for (std::size_t i = first; i < end; ++i) {
         Component* c = targets[i].Get();  // by index: a nested message may move the list
@@ -116,6 +118,8 @@ void PhysicsSystem::Impl::FindTriggerPairs() {
 void PhysicsSystem::Impl::FindContacts() {
     std::swap(contactsSeen, contactsBefore);
     contactsSeen.clear();
+    contactFresh.clear();
+    contactMoved.assign(contactsBefore.size(), kNoEntry);
     const int before = contactStamp;
     contactStamp = contactStamp == std::numeric_limits<int>::max() ? 1 : contactStamp + 1;
     const int n = dispatcher.getNumManifolds();
@@ -128,8 +132,10 @@ void PhysicsSystem::Impl::FindContacts() {
             const auto count = static_cast<std::size_t>(m->m_companionIdB >> 24);
             contactsSeen.insert(contactsSeen.end(), contactsBefore.begin() + static_cast<std::ptrdiff_t>(from),
                                 contactsBefore.begin() + static_cast<std::ptrdiff_t>(from + count));
+            for (std::size_t k = 0; k < count; ++k) contactMoved[from + k] = static_cast<std::uint32_t>(first + k);
         } else {
             ReadManifold(*m);
+            for (std::size_t k = first; k < contactsSeen.size(); ++k) contactFresh.emplace_back(contactsSeen[k].first, static_cast<std::uint32_t>(k));
         }
         const std::size_t count = contactsSeen.size() - first;
         const bool fits = first < (1u << 24) && count < 128;
@@ -142,10 +148,15 @@ void PhysicsSystem::Impl::FindContacts() {
                    std::equal(contactsSeen.begin(), contactsSeen.end(), contactsBefore.begin(),
                               [](const auto& x, const auto& y) { return x.first == y.first; });
     if (contactsSame) return;
-    // Sort small (key, index) entries; the index keeps the first point listed first.
+    // The (key, index) order: last step's order holds for every entry copied from a still
+    // manifold (a pair's points come from one manifold, in its order), so only the entries
+    // read again are sorted, and the two runs are merged.
+    std::sort(contactFresh.begin(), contactFresh.end());
+    contactKept.clear();
+    for (const auto& [key, old] : contactOrder)
+        if (contactMoved[old] != kNoEntry) contactKept.emplace_back(key, contactMoved[old]);
     contactOrder.clear();
-    for (std::size_t i = 0; i < contactsSeen.size(); ++i) contactOrder.emplace_back(contactsSeen[i].first, static_cast<std::uint32_t>(i));
-    std::sort(contactOrder.begin(), contactOrder.end());
+    std::merge(contactKept.begin(), contactKept.end(), contactFresh.begin(), contactFresh.end(), std::back_inserter(contactOrder));
     nowContacts.clear();
     for (std::size_t i = 0; i < contactOrder.size(); ++i)
         if (i == 0 || contactOrder[i].first != contactOrder[i - 1].first) nowContacts.push_back(contactsSeen[contactOrder[i].second]);
@@ -231,13 +242,16 @@ void PhysicsSystem::Impl::SendTriggerMessages() {
         Collider& t = *msg.trigger;
         Collider& o = *msg.other;
         auto send = [&](SceneObject& target, Collider& arg) {
-            SendToObject(target, [&](Component& c) {
-                switch (msg.kind) {
-                    case MessageKind::Enter: c.OnTriggerEnter(arg); break;
-                    case MessageKind::Stay: c.OnTriggerStay(arg); break;
-                    case MessageKind::Exit: c.OnTriggerExit(arg); break;
-                }
-            });
+            SendToObject(
+                target,
+                [&](Component& c) {
+                    switch (msg.kind) {
+                        case MessageKind::Enter: c.OnTriggerEnter(arg); break;
+                        case MessageKind::Stay: c.OnTriggerStay(arg); break;
+                        case MessageKind::Exit: c.OnTriggerExit(arg); break;
+                    }
+                },
+                msg.kind == MessageKind::Stay);
         };
         send(t.Object(), o);
         if (Alive(msg.other) && Alive(msg.trigger)) send(o.Object(), t);

@@ -69,6 +69,7 @@ struct ObjectInfo {
     btVector3 linearFactor{1, 1, 1};
     btVector3 angularFactor{1, 1, 1};
     bool frozen = false;
+    bool shapeless = false;  // a body with no collider: it meets nothing
 };
 
 struct PhysicsColliderState {

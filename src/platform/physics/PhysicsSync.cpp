@@ -36,7 +36,7 @@ void PhysicsSystem::Impl::TakeStepLength(float step) {
 /// collider finds its body, changed bodies, layers and joints are rebuilt, then the poses
 /// and velocities code set are taken.
 void PhysicsSystem::Impl::Sync() {
-    DropGoneComponents();
+    DropGoneBodies();
     AssignColliderRoles();
     RebuildBodies();
     RebuildMovedColliderLayers();
@@ -46,12 +46,9 @@ void PhysicsSystem::Impl::Sync() {
     PushColliderPoses();
 }
 
-/// Colliders and bodies gone dark without a hook reaching us (a deferred destroy) leave now.
-void PhysicsSystem::Impl::DropGoneComponents() {
-    goneColliders.clear();
-    for (auto& c : colliders)
-        if (c->collider->IsDestroyed() || !c->collider->IsActiveAndEnabled()) goneColliders.push_back(c->collider);
-    for (Collider* c : goneColliders) DetachCollider(*c, false);
+/// Bodies gone dark without a hook reaching us (a deferred destroy) leave now; colliders
+/// gone so leave in the role pass, which reads the same component anyway.
+void PhysicsSystem::Impl::DropGoneBodies() {
     goneBodies.clear();
     for (auto& b : bodies)
         if (b->rb->IsDestroyed() || !b->rb->IsActiveAndEnabled()) goneBodies.push_back(b->rb);
@@ -80,8 +77,13 @@ Rigidbody* PhysicsSystem::Impl::AttachedBodyOf(PhysicsColliderState& c) {
 /// Who owns each collider: re-parenting and bodies coming and going change it. A solid
 /// collider on a body's own object is part of its shape; any other has an object of its own.
 void PhysicsSystem::Impl::AssignColliderRoles() {
+    goneColliders.clear();
     for (auto& cp : colliders) {
         PhysicsColliderState& c = *cp;
+        if (c.collider->IsDestroyed() || !c.collider->IsActiveAndEnabled()) {
+            goneColliders.push_back(c.collider);
+            continue;
+        }
         // Nothing on the way to the root moved or changed parents since the last sync, and
         // no body came or went (that marks the collider dirty): role, owner and scale stand.
         if (!c.dirty && c.ownerKnown && c.role != PhysicsColliderState::Role::None &&
@@ -109,12 +111,14 @@ void PhysicsSystem::Impl::AssignColliderRoles() {
             BuildOwnObject(c);
         }
     }
+    for (Collider* c : goneColliders) DetachCollider(*c, false);
 }
 
 /// Bodies whose parts, kind or step changed are built again; a new layer re-enters the world.
 void PhysicsSystem::Impl::RebuildBodies() {
     for (auto& b : bodies) {
-        const int depth = DepthOf(b->rb->Object());
+        // Depth changes only with the chain of parents, which an untouched transform keeps.
+        const int depth = b->poseStamp.Same(b->rb->Object(), true) ? b->depth : DepthOf(b->rb->Object());
         if (depth != b->depth) {
             b->depth = depth;
             writeOrderDirty = true;

@@ -109,7 +109,11 @@ struct PhysicsSystem::Impl {
     std::vector<std::pair<Key, Contact>> contactsSeen;        // in the dispatcher's order
     std::vector<std::pair<Key, Contact>> contactsBefore;      // the same, one step ago
     int contactStamp = 1;                                     // of the last contact reading (never 0)
-    std::vector<std::pair<Key, std::uint32_t>> contactOrder;  // (key, index into contactsSeen)
+    std::vector<std::pair<Key, std::uint32_t>> contactOrder;  // (key, index into contactsSeen), sorted
+    std::vector<std::pair<Key, std::uint32_t>> contactFresh;  // the entries read again this step
+    std::vector<std::pair<Key, std::uint32_t>> contactKept;   // last step's order of the copied ones
+    std::vector<std::uint32_t> contactMoved;                  // per entry of contactsBefore: where it went
+    static constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
     std::vector<TriggerMessage> triggerMessages;
     std::vector<CollisionMessage> collisionMessages;
 
@@ -155,7 +159,7 @@ struct PhysicsSystem::Impl {
     // --- the scene into the world before each step and query, and back (PhysicsSync.cpp) ---
     void TakeStepLength(float step);
     void Sync();
-    void DropGoneComponents();
+    void DropGoneBodies();
     Rigidbody* AttachedBodyOf(PhysicsColliderState& c);
     void AssignColliderRoles();
     void RebuildBodies();

@@ -25,4 +25,15 @@ void PhysicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void PhysicsWorld::saveKinematicState(btScalar timeStep) {
+    // A moving kinematic body's velocity, worked out from its move, is what it pushes with; a
+    // trigger that follows a character pushes nothing, so its velocity is never read.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        if (!body->hasContactResponse()) continue;
+        body->saveKinematicState(timeStep);
+    }
+}
+
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 /// Bullet's discrete world with islands in which a touch wakes only what it touches, and
-/// whose per-step work before the solver skips bodies that sleep.
+/// whose per-step work before the solver skips bodies that sleep and triggers.
 class PhysicsWorld final : public btDiscreteDynamicsWorld {
 public:
     PhysicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -17,6 +17,7 @@ public:
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void saveKinematicState(btScalar timeStep) override;
 
 private:
     SleepingIslands* m_islands = nullptr;  // owned by the base, as its island manager

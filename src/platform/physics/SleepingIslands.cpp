@@ -81,19 +81,25 @@ void SleepingIslands::storeIslandActivationState(btCollisionWorld* world) {
         if (!Settled(*o) || m_keep[static_cast<std::size_t>(index)]) m_awake[root] = 1;
         ++index;
     }
-    m_sleeps.assign(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) m_sleeps[static_cast<std::size_t>(i)] = !m_awake[static_cast<std::size_t>(sets.find(i))];
 
-    btSimulationIslandManager::storeIslandActivationState(world);
-
-    // Sleeping bodies belong to no island: the manifolds awake bodies share with them go to
-    // the awake bodies' islands, where they stand fixed.
+    // What Bullet's own store does (each body's island is its set; static and kinematic
+    // objects belong to none), and in the same pass: sleeping bodies belong to no island
+    // either, so the manifolds awake bodies share with them go to the awake bodies'
+    // islands, where they stand fixed.
     index = 0;
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* o = objects[i];
-        if (o->isStaticOrKinematicObject()) continue;
-        const bool sleeps = m_sleeps[static_cast<std::size_t>(index)];
+        if (o->isStaticOrKinematicObject()) {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+            continue;
+        }
+        const int root = sets.find(index);
+        sets.getElement(index).m_sz = i;
+        o->setIslandTag(root);
+        o->setCompanionId(-1);
         ++index;
+        const bool sleeps = !m_awake[static_cast<std::size_t>(root)];
         btRigidBody* body = btRigidBody::upcast(o);
         auto* info = static_cast<ObjectInfo*>(o->getUserPointer());
         if (!body || !info) continue;

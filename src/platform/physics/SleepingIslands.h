@@ -25,7 +25,6 @@ public:
 private:
     std::vector<char> m_keep;    // per element: woken by a kinematic body this step
     std::vector<char> m_awake;   // per set root: some member is awake
-    std::vector<char> m_sleeps;  // per element: its set sleeps this step
 };
 
 }  // namespace platform

@@ -44,6 +44,9 @@ public:
     virtual bool Enabled() const { return true; }
     /// Enabled, on an object active in the hierarchy, and alive.
     bool IsActiveAndEnabled() const { return m_live; }
+    /// False once the empty default `OnTriggerStay` ran: a pair staying in a trigger (every
+    /// product lying in a drop area, every step) then skips this component.
+    bool TakesTriggerStay() const { return !m_hasNoTriggerStay; }
     bool IsDestroyed() const { return m_destroyPending; }
     bool HasStarted() const { return m_started; }
 
@@ -78,7 +81,7 @@ public:
     virtual void Update() { m_hasNoUpdate = true; }
     virtual void LateUpdate() { m_hasNoLateUpdate = true; }
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&) { m_hasNoTriggerStay = true; }
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnDisable() {}
@@ -113,6 +116,7 @@ private:
     bool m_hasNoFixedUpdate = false;
     bool m_hasNoUpdate = false;
     bool m_hasNoLateUpdate = false;
+    bool m_hasNoTriggerStay = false;
     std::uint64_t m_serial = 0;  // creation order, given by the world
 };
 
