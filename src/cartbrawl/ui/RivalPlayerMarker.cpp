@@ -1,6 +1,7 @@
 #include "cartbrawl/ui/RivalPlayerMarker.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "cartbrawl/character/Character.h"
@@ -74,8 +75,12 @@ void RivalPlayerMarker::LateUpdate() {
         m_marker.SetShown(false);
         return;
     }
-    std::stable_sort(ranking.begin(), ranking.end(),
-                     [](const character::TeamScore* a, const character::TeamScore* b) { return a->Score() > b->Score(); });
+    // Each team's score once (it adds up a whole drop area), not once per comparison.
+    std::vector<std::pair<int, character::TeamScore*>> scored;
+    scored.reserve(ranking.size());
+    for (character::TeamScore* team : ranking) scored.emplace_back(team->Score(), team);
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < scored.size(); ++i) ranking[i] = scored[i].second;
     const character::TeamScore* own = PlayerScore();
     const bool playerFirst = ranking[0] == own;
     const character::TeamScore* rival = playerFirst ? ranking[1] : ranking[0];

@@ -30,7 +30,7 @@ ScreenMarker::Placement ScreenMarker::Place(const platform::Camera& camera, cons
     return m;
 }
 
-glm::vec2 ScreenMarker::SizeOf(const platform::RectTransform& marker) { return marker.Size() * marker.ScreenScale(); }
+glm::vec2 ScreenMarker::SizeOf(const platform::RectTransform& marker) { return marker.SizeOnScreen(); }
 
 character::Character* ScreenMarker::PlayerOr(character::Character* authored) {
     if (authored) return authored;

@@ -1,6 +1,7 @@
 #include "cartbrawl/utils/KeepOnScreen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
@@ -23,8 +24,9 @@ void KeepOnScreen::Start() {
 }
 
 void KeepOnScreen::LateUpdate() {
-    // Measured from the resting place each frame, so the sign returns as the view allows.
-    GetTransform().SetLocalPosition(m_rest);
+    // Measured from the resting place each frame, so the sign returns as the view allows
+    // (a sign already there is not set again: that would tell every reader it moved).
+    if (std::memcmp(&GetTransform().LocalPosition(), &m_rest, sizeof m_rest) != 0) GetTransform().SetLocalPosition(m_rest);
     m_shift = 0.0f;
     const platform::Camera* camera = m_camera.Get();
     if (!camera || m_HalfWidth <= 0.0f) return;

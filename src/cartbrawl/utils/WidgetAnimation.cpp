@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/animation/Animator.h"
@@ -30,13 +31,18 @@ void WidgetAnimation::LateUpdate() {
     const platform::Animator* animator = m_animator.Get();
     if (!animator) return;
     const platform::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo();
-    const float phase = std::clamp(state.Phase(), 0.0f, 1.0f);
-    if (state.IsName("Hide")) m_size = 1.0f - phase;
+    // Only the growing, shrinking and swelling states depend on how far they have played.
+    const auto phase = [&state] { return std::clamp(state.Phase(), 0.0f, 1.0f); };
+    if (state.IsName("Hide")) m_size = 1.0f - phase();
     else if (state.IsName("Hidden")) m_size = 0.0f;
-    else if (state.IsName("Show")) m_size = phase;
-    else if (state.IsName("Bump") || state.IsName("Upgrade")) m_size = 1.0f + (m_BumpScale - 1.0f) * std::sin(std::numbers::pi_v<float> * phase);
+    else if (state.IsName("Show")) m_size = phase();
+    else if (state.IsName("Bump") || state.IsName("Upgrade")) m_size = 1.0f + (m_BumpScale - 1.0f) * std::sin(std::numbers::pi_v<float> * phase());
     else m_size = 1.0f;
-    GetTransform().SetLocalScale(m_rest * std::max(m_size, c_Smallest));
+    // A widget at rest is left as it is: the same scale set again would tell every reader
+    // of the object's pose (and of everything below it) that it may have changed.
+    platform::Transform& t = GetTransform();
+    const glm::vec3 scale = m_rest * std::max(m_size, c_Smallest);
+    if (std::memcmp(&scale, &t.LocalScale(), sizeof scale) != 0) t.SetLocalScale(scale);
 }
 
 }  // namespace com::zarvo::cartbrawl::utils

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -18,6 +19,7 @@ public:
 private:
     World& m_world;
     std::vector<Ref<Animator>> m_walk;  // kept while the animators stay the same
+    std::uint64_t m_walkVersion = 0;     // the world's components version m_walk was made at
 };
 
 }  // namespace platform

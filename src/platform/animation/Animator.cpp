@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <fmt/format.h>
 
@@ -133,8 +134,11 @@ int Animator::Find(int id, AnimatorParameterType type, std::string_view name) co
 }
 
 void Animator::Set(int id, AnimatorParameterType type, std::string_view name, float value) {
-    m_idle = false;
     const int i = Find(id, type, name);
+    // The same value again (game code sets its parameters every frame) changes no condition
+    // and no rate: an animator at rest stays at rest.
+    if (i >= 0 && std::memcmp(&m_values[static_cast<std::size_t>(i)], &value, sizeof value) == 0) return;
+    m_idle = false;
     if (i >= 0) m_values[static_cast<std::size_t>(i)] = value;
 }
 
@@ -172,13 +176,6 @@ bool Animator::GetTrigger(std::string_view name) const {
 bool Animator::HasParameter(std::string_view name) const {
     EnsureController();
     return m_Controller && m_ready && m_Controller->ParameterIndex(name) >= 0;
-}
-
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
-    EnsureController();
-    if (m_state < 0 || !m_Controller || !m_ready) return {};
-    const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(m_state)];
-    return {&s, static_cast<float>(m_time / s.length)};
 }
 
 bool Animator::IsInTransition() const { return m_previous >= 0 && m_fadeElapsed < m_fadeDuration; }
@@ -301,13 +298,7 @@ bool Animator::CouldLeave() const {
     return false;
 }
 
-void Animator::Advance(float dt) {
-    if (m_idle) {
-        // The very sums a full frame would make, without looking for transitions again.
-        m_lastFrom = m_time;
-        m_time = m_time + dt * m_idleRate;
-        return;
-    }
+void Animator::AdvancePlaying(float dt) {
     if (!IsActiveAndEnabled()) return;
     EnsureController();
     if (!m_Controller || !m_ready || m_state < 0) return;

@@ -89,7 +89,13 @@ public:
     /// numbers), for the renderer and for tests.
     const std::vector<float>& ParameterValues() const { return m_values; }
 
-    AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
+    AnimatorStateInfo GetCurrentAnimatorStateInfo() const {
+        // Asked by widgets every frame: here, so the common case needs no call.
+        if (m_stale || m_resolved != m_Controller) EnsureController();
+        if (m_state < 0 || !m_Controller || !m_ready) return {};
+        const AnimatorState& s = m_Controller->m_States[static_cast<std::size_t>(m_state)];
+        return {&s, static_cast<float>(m_time / s.length)};
+    }
     /// Whether a cross-fade is showing (only for transitions with a duration).
     bool IsInTransition() const;
     /// The state faded out of, while `IsInTransition`.
@@ -104,7 +110,16 @@ public:
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
 
     /// One frame of playback (called by `AnimationSystem`; does nothing while disabled).
-    void Advance(float dt);
+    void Advance(float dt) {
+        if (m_idle) {
+            // Most animators at rest; the very sums a full frame would make, without looking
+            // for transitions again (here, so the walk over them needs no call).
+            m_lastFrom = m_time;
+            m_time = m_time + dt * m_idleRate;
+            return;
+        }
+        AdvancePlaying(dt);
+    }
 
     void Awake() override;
     void OnDisable() override;
@@ -123,6 +138,8 @@ private:
     void FireEvents(const AnimatorState& s, double fromTime, double toTime, bool includeStart);
     double RateOf(const AnimatorState& s) const;
     bool CouldLeave() const;
+    /// `Advance` for a frame that may do more than move the clock.
+    void AdvancePlaying(float dt);
     void ReportOnce(const std::string& message) const;
 
     const AnimatorController* m_resolved = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/scene/Component.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
@@ -9,6 +11,21 @@
 #include "platform/scene/World.h"
 
 namespace platform {
+
+void detail::CastTable::Remember(const std::type_info* type, std::ptrdiff_t offset) {
+    if (2 * (used + 1) > slots.size()) {
+        std::vector<Entry> old(std::max<std::size_t>(16, 2 * slots.size()));
+        old.swap(slots);
+        used = 0;
+        for (const Entry& e : old)
+            if (e.type) Remember(e.type, e.offset);
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = SlotOf(type, mask);
+    while (slots[i].type && slots[i].type != type) i = (i + 1) & mask;
+    if (!slots[i].type) ++used;
+    slots[i] = {type, offset};
+}
 
 Component::~Component() = default;
 

@@ -13,10 +13,12 @@
 //  - `Destroy` is deferred to the end of the frame (`OnDisable`, then `OnDestroy`); the
 //    component vanishes from lookups at once and its timed sequences stop at once. Hooks
 //    must not delete anything directly.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Sequence.h"
@@ -128,13 +130,56 @@ private:
     bool m_enabled = true;
 };
 
+namespace detail {
+/// What full casts found for one target type: per class of component met, whether it is
+/// one and where its part of that type sits. Open addressing, at most half full.
+struct CastTable {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;  // from the component to the asked-for part; kNone: not one
+    };
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    std::vector<Entry> slots;  // empty, or a power of two long
+    std::size_t used = 0;
+
+    static std::size_t SlotOf(const std::type_info* type, std::size_t mask) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    }
+    /// The entry for `type`, or null when no cast has been made for it yet.
+    const Entry* Find(const std::type_info* type) const {
+        if (slots.empty()) return nullptr;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = SlotOf(type, mask);; i = (i + 1) & mask) {
+            const Entry& e = slots[i];
+            if (e.type == type) return &e;
+            if (!e.type) return nullptr;
+        }
+    }
+    void Remember(const std::type_info* type, std::ptrdiff_t offset);
+};
+
+/// `dynamic_cast<T*>(c)` for the lookups the scene makes every frame. Whether a component
+/// of a given class is a T, and where its T part sits, never changes, so the answer of the
+/// first full cast per class is kept and later lookups read it back.
+template <class T>
+T* ComponentCast(Component* c) {
+    thread_local CastTable table;
+    const std::type_info* type = &typeid(*c);
+    if (const CastTable::Entry* e = table.Find(type))
+        return e->offset == CastTable::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e->offset);
+    T* t = dynamic_cast<T*>(c);
+    table.Remember(type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : CastTable::kNone);
+    return t;
+}
+}  // namespace detail
+
 template <class T>
 T* Component::GetComponent() const {
     // The object's own walk, written against its list so that this header needs no more
     // than the component itself.
     for (const auto& c : ObjectComponents())
         if (!c->IsDestroyed())
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 

@@ -113,7 +113,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : m_components)
         if (!c->IsDestroyed())
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -122,7 +122,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components)
         if (!c->IsDestroyed())
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -139,7 +139,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) 
     if (m_destroyPending || (!includeInactive && !m_activeSelf)) return;
     for (const auto& c : m_components)
         if (!c->IsDestroyed())
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     for (const SceneObject* child : m_children) child->CollectInChildren(out, includeInactive);
 }
 

@@ -33,20 +33,37 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(m_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
-glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
-    const Transform* parent = ParentOf(*this);
-    return parent ? parent->LocalToWorld() * local : local;
+const glm::mat4& Transform::CachedLocalToWorld() const {
+    if (m_matrixStamp != m_worldStamp) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                                glm::scale(glm::mat4(1.0f), m_localScale);
+        const Transform* parent = ParentOf(*this);
+        m_localToWorld = parent ? parent->CachedLocalToWorld() * local : local;
+        m_matrixStamp = m_worldStamp;
+    }
+    return m_localToWorld;
 }
+const glm::mat4& Transform::CachedWorldToLocal() const {
+    if (m_inverseStamp != m_worldStamp) {
+        m_worldToLocal = glm::inverse(CachedLocalToWorld());
+        m_inverseStamp = m_worldStamp;
+    }
+    return m_worldToLocal;
+}
+glm::mat4 Transform::LocalToWorld() const { return CachedLocalToWorld(); }
+glm::mat4 Transform::WorldToLocal() const { return CachedWorldToLocal(); }
 
-glm::vec3 Transform::Position() const {
+glm::vec3 Transform::WorkOutPosition() const {
     const Transform* parent = ParentOf(*this);
-    return parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+    m_worldPosition = parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+    m_positionStamp = m_worldStamp;
+    return m_worldPosition;
 }
-glm::quat Transform::Rotation() const {
+glm::quat Transform::WorkOutRotation() const {
     const Transform* parent = ParentOf(*this);
-    return parent ? glm::normalize(parent->Rotation() * m_localRotation) : m_localRotation;
+    m_worldRotation = parent ? glm::normalize(parent->Rotation() * m_localRotation) : m_localRotation;
+    m_rotationStamp = m_worldStamp;
+    return m_worldRotation;
 }
 glm::vec3 Transform::LossyScale() const {
     const Transform* parent = ParentOf(*this);
@@ -62,8 +79,12 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both from the parent as it is (setting either leaves it alone), then one change for
+    // the pair: the children are told once.
+    const Transform* parent = ParentOf(*this);
+    m_localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    m_localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    Changed();
 }
 glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
@@ -77,10 +98,10 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    return glm::vec3(CachedLocalToWorld() * glm::vec4(local, 1.0f));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    return glm::vec3(CachedWorldToLocal() * glm::vec4(world, 1.0f));
 }
 
 }  // namespace platform

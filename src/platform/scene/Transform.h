@@ -25,8 +25,8 @@ public:
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    glm::vec3 Position() const { return m_positionStamp == m_worldStamp ? m_worldPosition : WorkOutPosition(); }
+    glm::quat Rotation() const { return m_rotationStamp == m_worldStamp ? m_worldRotation : WorkOutRotation(); }
     glm::vec3 LossyScale() const;
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
@@ -42,7 +42,7 @@ public:
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
     glm::mat4 LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
@@ -64,6 +64,10 @@ private:
         StampTree(++s_clock);
     }
     void StampTree(std::uint64_t stamp);
+    glm::vec3 WorkOutPosition() const;
+    glm::quat WorkOutRotation() const;
+    const glm::mat4& CachedLocalToWorld() const;
+    const glm::mat4& CachedWorldToLocal() const;
 
     static inline std::uint64_t s_clock = 0;
     SceneObject* m_owner;
@@ -72,6 +76,18 @@ private:
     glm::vec3 m_localScale{1.0f};
     std::uint64_t m_version = 0;
     std::uint64_t m_worldStamp = ++s_clock;
+    // World values worked out on first use and kept while the world stamp is the one they
+    // were worked out under: a stamp of 0 is never a world stamp, so they start stale.
+    // Reading many objects under one parent, or one object many times a frame, then walks
+    // the chain of parents once per change instead of once per question.
+    mutable std::uint64_t m_positionStamp = 0;
+    mutable std::uint64_t m_rotationStamp = 0;
+    mutable std::uint64_t m_matrixStamp = 0;
+    mutable std::uint64_t m_inverseStamp = 0;
+    mutable glm::vec3 m_worldPosition{0.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 m_localToWorld{1.0f};
+    mutable glm::mat4 m_worldToLocal{1.0f};
 };
 
 }  // namespace platform

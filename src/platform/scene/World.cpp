@@ -98,15 +98,15 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::Register(Component& c) {
+    ++m_componentsVersion;
     for (auto& [type, cache] : m_findCache) {
         void* typed = nullptr;
         if (cache.cast(&c, &typed)) cache.items.push_back({&c, typed});
     }
     c.m_serial = ++m_nextSerial;
     m_components.push_back(&c);
-    m_fixedUpdaters.push_back(&c);
-    m_updaters.push_back(&c);
-    m_lateUpdaters.push_back(&c);
+    // The per-frame walks take it once it has started: until then no pass may call it, and
+    // a scene holds many components that never start (hidden screens, idle effects).
     // Added to an object that is already on its way out: it goes with it, unwoken.
     if (c.m_object->m_destroyPending) {
         c.m_destroyPending = true;
@@ -193,6 +193,7 @@ void World::Destroy(SceneObject& o) {
 
 void World::MarkDestroyed(SceneObject& o) {
     o.m_destroyPending = true;
+    ++m_componentsVersion;
     for (auto& c : o.m_components) {
         c->m_destroyPending = true;
         SequenceScheduler::Current().StopAllOf(c.get());
@@ -203,6 +204,7 @@ void World::MarkDestroyed(SceneObject& o) {
 void World::Destroy(Component& c) {
     if (c.m_destroyPending) return;
     c.m_destroyPending = true;
+    ++m_componentsVersion;
     // its sequences end now: a wait due before the end of the frame must not resume a
     // component that is already gone from every lookup
     SequenceScheduler::Current().StopAllOf(&c);
@@ -243,7 +245,8 @@ void World::FlushDestroyed() {
         // with the object all the same.
         auto finalized = [](Component* c) { return c == nullptr || c->m_finalized || c->m_object->m_finalized; };
         std::erase_if(m_components, finalized);
-        for (auto* list : {&m_fixedUpdaters, &m_updaters, &m_lateUpdaters, &m_lateJoiners}) std::erase_if(*list, finalized);
+        for (auto* list : {&m_fixedUpdaters, &m_updaters, &m_lateUpdaters, &m_lateJoiners, &m_hookJoiners})
+            std::erase_if(*list, finalized);
         for (auto& [type, cache] : m_findCache)
             std::erase_if(cache.items, [&](const std::pair<Component*, void*>& e) { return finalized(e.first); });
         std::erase_if(m_startQueue, finalized);
@@ -281,8 +284,10 @@ void World::Clear() {
     m_updaters.clear();
     m_lateUpdaters.clear();
     m_lateJoiners.clear();
+    m_hookJoiners.clear();
     m_findCache.clear();
     m_startQueue.clear();
+    ++m_componentsVersion;
 }
 
 std::vector<SceneObject*> World::Roots() const {
@@ -328,6 +333,7 @@ void World::RunStarts() {
         }
         c->m_started = true;
         c->m_inStartQueue = false;
+        JoinFrameHooks(*c);
         c->Start();
     }
 }
@@ -343,11 +349,40 @@ void World::Dispatch(bool startedOnly, Hook hook) {
     }
 }
 
+void World::JoinFrameHooks(Component& c) {
+    if (m_hookWalks > 0) {
+        m_hookJoiners.push_back(&c);
+        return;
+    }
+    // In creation order; the newest start last, so most go to the end at once.
+    const auto join = [&c](std::vector<Component*>& list) {
+        if (list.empty() || (list.back() && list.back()->m_serial < c.m_serial)) {
+            list.push_back(&c);
+            return;
+        }
+        const auto at = std::find_if(list.begin(), list.end(), [&c](const Component* other) { return other && other->m_serial >= c.m_serial; });
+        if (at == list.end() || *at != &c) list.insert(at, &c);
+    };
+    join(m_fixedUpdaters);
+    join(m_updaters);
+    // A component that paused its late update before it started stays out until it resumes.
+    if (!c.m_hasNoLateUpdate) join(m_lateUpdaters);
+}
+
+void World::MergeHookJoiners() {
+    std::vector<Component*> joiners;
+    joiners.swap(m_hookJoiners);
+    for (Component* c : joiners)
+        if (!c->m_finalized) JoinFrameHooks(*c);
+}
+
 template <class Hook>
 void World::DispatchFrameHook(std::vector<Component*>& list, bool Component::*skip, Hook hook) {
+    if (!m_hookJoiners.empty() && m_hookWalks == 0) MergeHookJoiners();
     bool found = false;
     {
         const WalkGuard walk(*this);
+        const HookWalkGuard hookWalk(*this);
         const std::size_t n = list.size();
         for (std::size_t i = 0; i < n && i < list.size(); ++i) {
             Component* c = list[i];

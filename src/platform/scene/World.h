@@ -63,6 +63,9 @@ public:
     /// Every live component that is a T, in creation order.
     template <class T>
     std::vector<T*> FindAll() const;
+    /// Changes whenever a component is added or destroyed: while it stays the same, every
+    /// `FindAll` answers as it did last time (a system may keep what it found).
+    std::uint64_t ComponentsVersion() const { return m_componentsVersion; }
     SceneObject* FindByName(const std::string& name) const;
     SceneObject* FindWithTag(const std::string& tag) const;
 
@@ -96,6 +99,10 @@ private:
     /// the next pass when a walk is running).
     void RejoinLateUpdate(Component& component);
     void MergeLateJoiners();
+    /// Puts a component that has just started into the per-frame walks, at its place in
+    /// creation order (at the start of the next pass when one is running).
+    void JoinFrameHooks(Component& component);
+    void MergeHookJoiners();
     void Awaken(Component& component);
     void ActivateTree(SceneObject& object);
     /// `root`: the object just switched itself off (its own flag is already false).
@@ -121,7 +128,9 @@ private:
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;
     std::vector<Component*> m_lateJoiners;  // waiting to rejoin the late-update walk
+    std::vector<Component*> m_hookJoiners;  // started during a per-frame walk, waiting to join
     std::uint64_t m_nextSerial = 0;
+    std::uint64_t m_componentsVersion = 1;
     // The matches of each type asked for, kept up to date as components come and go.
     struct FindCache {
         bool (*cast)(Component*, void**) = nullptr;
@@ -129,11 +138,7 @@ private:
     };
     mutable std::unordered_map<std::type_index, FindCache> m_findCache;
     template <class T>
-    static bool CastTo(Component* c, void** out) {
-        T* t = dynamic_cast<T*>(c);
-        *out = t;
-        return t != nullptr;
-    }
+    static bool CastTo(Component* c, void** out);
     struct DelayedCall {
         Ref<Component> target;
         std::string method;
@@ -160,6 +165,15 @@ private:
         WalkGuard& operator=(const WalkGuard&) = delete;
         World& world;
     };
+    // Nesting of the per-frame walks alone: their lists may not grow while one runs.
+    int m_hookWalks = 0;
+    struct HookWalkGuard {
+        explicit HookWalkGuard(World& w) : world(w) { ++world.m_hookWalks; }
+        ~HookWalkGuard() { --world.m_hookWalks; }
+        HookWalkGuard(const HookWalkGuard&) = delete;
+        HookWalkGuard& operator=(const HookWalkGuard&) = delete;
+        World& world;
+    };
 };
 
 }  // namespace platform
@@ -167,6 +181,13 @@ private:
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+template <class T>
+bool World::CastTo(Component* c, void** out) {
+    T* t = detail::ComponentCast<T>(c);
+    *out = t;
+    return t != nullptr;
+}
+
 template <class T>
 std::vector<T*> World::FindAll() const {
     // Systems ask every frame: the first call scans, later ones read the kept matches.
@@ -176,7 +197,7 @@ std::vector<T*> World::FindAll() const {
         cache.cast = &World::CastTo<T>;
         for (Component* c : m_components)
             if (c)
-                if (T* t = dynamic_cast<T*>(c)) cache.items.push_back({c, t});
+                if (T* t = detail::ComponentCast<T>(c)) cache.items.push_back({c, t});
     }
     std::vector<T*> out;
     out.reserve(cache.items.size());

@@ -21,6 +21,18 @@ void Canvas::Register(TypeRegistry& registry) {
 
 float Canvas::ScaleFactor() const {
     if (m_ScaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(m_ScaleFactor, 1e-4f);
+    // Every element's placement asks, many times a frame; the answer changes only with these.
+    const int width = Screen::Width(), height = Screen::Height();
+    if (m_scaleKnown && m_scaleFor.width == width && m_scaleFor.height == height &&
+        m_scaleFor.reference == m_ReferenceResolution && m_scaleFor.match == m_MatchWidthOrHeight)
+        return m_scale;
+    m_scale = BlendedScale();
+    m_scaleFor = {width, height, m_ReferenceResolution, m_MatchWidthOrHeight};
+    m_scaleKnown = true;
+    return m_scale;
+}
+
+float Canvas::BlendedScale() const {
     const float refW = std::max(m_ReferenceResolution.x, 1.0f), refH = std::max(m_ReferenceResolution.y, 1.0f);
     // Blending in log space keeps the result symmetric for growing and shrinking screens.
     const float logW = std::log2(static_cast<float>(Screen::Width()) / refW);

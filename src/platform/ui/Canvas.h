@@ -29,6 +29,19 @@ public:
     int SortingOrder() const { return m_SortingOrder; }
     /// The topmost canvas above `object` (itself included), or null.
     static Canvas* RootOf(const SceneObject& object);
+
+private:
+    float BlendedScale() const;
+    // The last blended scale and what it was worked out from.
+    struct ScaleInputs {
+        int width = 0;
+        int height = 0;
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+    };
+    mutable ScaleInputs m_scaleFor;
+    mutable float m_scale = 1.0f;
+    mutable bool m_scaleKnown = false;
 };
 
 }  // namespace platform

@@ -110,6 +110,10 @@ void RectTransform::SpaceUnderCanvas(ScreenRect& local, glm::mat3& toScreen) con
     ScreenRect parent;
     glm::mat3 parentToScreen;
     ParentSpace(parent, parentToScreen);
+    SpaceIn(parent, parentToScreen, local, toScreen);
+}
+
+void RectTransform::SpaceIn(const ScreenRect& parent, const glm::mat3& parentToScreen, ScreenRect& local, glm::mat3& toScreen) const {
     const glm::vec2 size = (m_AnchorMax - m_AnchorMin) * parent.Size() + m_SizeDelta;
     local = {-m_Pivot * size, (glm::vec2(1.0f) - m_Pivot) * size};
     const glm::vec2 anchorMin = parent.min + m_AnchorMin * parent.Size();
@@ -156,8 +160,14 @@ void RectTransform::SetPosition(const glm::vec3& screen) {
     glm::mat3 toScreen;
     ParentSpace(parent, toScreen);
     if (std::abs(glm::determinant(toScreen)) < 1e-12f) return;
-    const glm::vec2 wanted = Apply(glm::inverse(toScreen), glm::vec2(screen));
-    const glm::vec2 now = Apply(glm::inverse(toScreen), glm::vec2(Position()));
+    // Where the pivot is now, from the parent's space just found rather than a second walk up.
+    ScreenRect local;
+    glm::mat3 ownToScreen;
+    SpaceIn(parent, toScreen, local, ownToScreen);
+    const glm::vec3 position{Apply(ownToScreen, {0.0f, 0.0f}), 0.0f};
+    const glm::mat3 fromScreen = glm::inverse(toScreen);
+    const glm::vec2 wanted = Apply(fromScreen, glm::vec2(screen));
+    const glm::vec2 now = Apply(fromScreen, glm::vec2(position));
     m_AnchoredPosition += wanted - now;
 }
 
@@ -169,6 +179,23 @@ float RectTransform::ScreenRotationDegrees() const {
 glm::vec2 RectTransform::ScreenScale() const {
     const glm::mat3 m = LocalToScreen();
     return {glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1]))};
+}
+
+glm::vec2 RectTransform::SizeOnScreen() const {
+    glm::vec2 size;
+    ScreenRect local;
+    glm::mat3 m;
+    if (const Canvas* canvas = RootCanvasOn(Object())) {
+        size = canvas->Size();
+        Space(local, m);
+    } else {
+        ScreenRect parent;
+        glm::mat3 parentToScreen;
+        ParentSpace(parent, parentToScreen);
+        size = (m_AnchorMax - m_AnchorMin) * parent.Size() + m_SizeDelta;
+        SpaceIn(parent, parentToScreen, local, m);
+    }
+    return size * glm::vec2{glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1]))};
 }
 
 }  // namespace platform

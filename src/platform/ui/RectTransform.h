@@ -63,6 +63,8 @@ public:
     float ScreenRotationDegrees() const;
     /// Screen pixels per reference pixel of this element, with every scale above it.
     glm::vec2 ScreenScale() const;
+    /// `Size() * ScreenScale()`, from one walk up the parents.
+    glm::vec2 SizeOnScreen() const;
 
     /// The nearest RectTransform above, or null under a canvas or at the root.
     RectTransform* ParentRect() const;
@@ -74,6 +76,8 @@ private:
     void Space(ScreenRect& local, glm::mat3& toScreen) const;
     /// The same for an element known not to be a root canvas (the walk up has just looked).
     void SpaceUnderCanvas(ScreenRect& local, glm::mat3& toScreen) const;
+    /// The same, given the parent's rectangle and its transform to the screen.
+    void SpaceIn(const ScreenRect& parent, const glm::mat3& parentToScreen, ScreenRect& local, glm::mat3& toScreen) const;
 };
 
 }  // namespace platform

@@ -101,6 +101,9 @@ TEST_P(KeepOnScreenSlide, SlidesInFromTheSideByWhatItOverhangsAndNoFurtherThanAl
     ctx.Step();
     EXPECT_FLOAT_EQ(keep->Shift(), 0.0f);
     EXPECT_NEAR(glm::distance(scene.Find(3)->GetTransform().Position(), glm::vec3(0, 2.6f, 1.6f)), 0.0f, 1e-4f);
+    const auto resting = scene.Find(3)->GetTransform().Version();
+    ctx.Step(2);
+    EXPECT_EQ(scene.Find(3)->GetTransform().Version(), resting) << "a sign at its place is not put there again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,6 +133,9 @@ TEST(WidgetAnimation, HideShrinksToNothingShowGrowsBackAndBumpSwellsAndSettles) 
     ctx.StepSeconds(0.3f);
     EXPECT_FLOAT_EQ(widget->Size(), 0.0f);
     EXPECT_LT(t.LocalScale().x, 0.01f);
+    const auto hidden = t.Version();
+    ctx.Step(3);
+    EXPECT_EQ(t.Version(), hidden) << "a hidden widget does not set its size again every frame";
 
     animator->SetTrigger("Show");
     ctx.StepSeconds(0.5f);

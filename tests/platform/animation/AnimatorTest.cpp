@@ -293,9 +293,18 @@ TEST(Animator, AnIdleAnimatorKeepsTimeAndWakesForAParameterOrASpeed) {
     rig.animator->SetFloat("Rate", 2.0f);  // a parameter the state reads
     ctx.Step(2);
     EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 3.5f, 1e-5f);
+    for (int i = 0; i < 2; ++i) {  // the same value again every frame, as game code does
+        rig.animator->SetFloat("Rate", 2.0f);
+        ctx.Step(1);
+    }
+    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 4.5f, 1e-5f);
     rig.animator->SetSpeed(0.5f);
     ctx.Step(4);
-    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 4.5f, 1e-5f);
+    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 5.5f, 1e-5f);
+    rig.animator->SetFloat("Rate", 2.0f);
+    rig.animator->SetFloat("Rate", 4.0f);  // a new value after the same one still counts
+    ctx.Step(1);
+    EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime, 6.0f, 1e-5f);
 
     rig.animator->SetTrigger("Show");
     ctx.Step(1);

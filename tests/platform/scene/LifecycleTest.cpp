@@ -109,6 +109,32 @@ const Scenario kScenarios[] = {
      },
      {"a.OnDisable", "a.OnEnable", "a.Update"}},
 
+    {"StartingLate: a component started after newer ones takes its creation-order place in every per-frame hook",
+     [](test::SceneTestContext& ctx) {
+         const auto record = [](SceneObject& o, const char* name) {
+             RecordingBehaviour& r = AddRecorder(o, name);
+             r.recordFixedUpdate = r.recordLateUpdate = true;
+         };
+         SceneObject& first = ctx.World().CreateObject("first");
+         first.SetActive(false);
+         record(first, "a");
+         SceneObject& lit = ctx.World().CreateObject("lit");
+         record(lit, "b");
+         SceneObject& middle = ctx.World().CreateObject("middle");
+         middle.SetActive(false);
+         record(middle, "c");
+         record(lit, "d");
+         ctx.Step();  // frame 1 has no physics step
+         TakeCalls();
+         middle.SetActive(true);
+         first.SetActive(true);
+         test::Calls().push_back("-- frame");
+         ctx.Step();
+     },
+     {"c.Awake", "c.OnEnable", "a.Awake", "a.OnEnable", "-- frame", "c.Start", "a.Start", "a.FixedUpdate", "b.FixedUpdate",
+      "c.FixedUpdate", "d.FixedUpdate", "a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate",
+      "c.LateUpdate", "d.LateUpdate"}},
+
     {"DisabledInBatch: Awake only; Start waits for the first enable",
      [](test::SceneTestContext& ctx) {
          SceneObject& o = ctx.World().CreateObject("o");

@@ -102,6 +102,27 @@ TEST(RectTransform, TurnsAndScalesAboutItsPivot) {
     EXPECT_NEAR(arrow.ScreenScale().x, 0.5f, 1e-4f);
 }
 
+TEST(RectTransform, SizeOnScreenIsTheSizeTimesTheScreenScaleExactly) {
+    test::SceneTestContext ctx;
+    ScreenSize size(720, 1280);
+    SceneObject& canvas = MakeCanvas(ctx);
+    RectTransform& panel = MakeRect(ctx, canvas, "Panel", {300, 120}, {10, -40});
+    panel.SetAnchorMin({0.1f, 0.2f});
+    panel.SetAnchorMax({0.6f, 0.3f});
+    panel.Object().GetTransform().SetLocalScale({1.5f, 0.75f, 1});
+    RectTransform& icon = MakeRect(ctx, panel.Object(), "Icon", {33, 47}, {5, 7});
+    icon.Object().GetTransform().SetLocalEulerAngles({0, 0, 30});
+    icon.Object().GetTransform().SetLocalScale({0.8f, 1.1f, 1});
+    SceneObject& loose = ctx.World().CreateObject("Loose");
+    RectTransform& outside = loose.AddComponent<RectTransform>();
+    outside.SetSizeDelta({64, 32});
+    for (const RectTransform* r : {canvas.GetComponent<RectTransform>(), &panel, &icon, &outside}) {
+        const glm::vec2 expected = r->Size() * r->ScreenScale();
+        const glm::vec2 got = r->SizeOnScreen();
+        EXPECT_TRUE(got == expected) << r->Object().Name() << ": " << got.x << "x" << got.y << " vs " << expected.x << "x" << expected.y;
+    }
+}
+
 TEST(Canvas, MatchBlendsWidthAndHeightScales) {
     struct Case {
         int w, h;
@@ -115,6 +136,11 @@ TEST(Canvas, MatchBlendsWidthAndHeightScales) {
         c.m_MatchWidthOrHeight = k.match;
         EXPECT_NEAR(c.ScaleFactor(), k.scale, 1e-4f) << k.w << "x" << k.h << " match " << k.match;
     }
+    ScreenSize size(1080, 960);
+    c.m_MatchWidthOrHeight = 0.0f;
+    EXPECT_NEAR(c.ScaleFactor(), 2.0f, 1e-4f);
+    c.m_ReferenceResolution = {1080.0f, 960.0f};
+    EXPECT_NEAR(c.ScaleFactor(), 1.0f, 1e-4f) << "a new reference resolution";
 }
 
 TEST(VerticalLayout, StacksActiveChildrenBySiblingOrder) {
