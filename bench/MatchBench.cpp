@@ -26,6 +26,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/PreferenceStore.h"
 
@@ -37,15 +38,19 @@ namespace pr = com::zarvo::cartbrawl::product;
 constexpr float kFrame = 1.0f / 60.0f;
 const char* const kKinds[] = {"products/Cereal", "products/Milk", "products/Soda", "products/Tv"};
 
-/// Tops the arena up to `count` products lying on free floor.
+/// Tops the arena up to `count` products lying on free floor: a spot with nothing within
+/// half a metre above it (a shelf, a wall, a drop area, a product already there). A product
+/// dropped into a wall is flung out of the arena by the solver and falls for the rest of the
+/// match, which is no match anyone plays.
 void AddProducts(platform::Engine& engine, int count) {
     const fs::path content = CARTBRAWL_SOURCE_CONTENT;
     const platform::NavMesh* mesh = engine.FindSystem<platform::NavigationSystem>()->Mesh();
     int made = 0;
-    while (static_cast<int>(pr::GrabbableProduct::All.size()) < count && mesh) {
+    for (int tries = 0; static_cast<int>(pr::GrabbableProduct::All.size()) < count && mesh && tries < 50 * count; ++tries) {
         glm::vec3 spot;
         const glm::vec3 wanted(platform::Random::Range(-16.0f, 16.0f), 0.0f, platform::Random::Range(-16.0f, 16.0f));
         if (!mesh->NearestPoint(wanted, spot)) break;
+        if (!platform::Physics::OverlapSphere(spot + glm::vec3(0.0f, 0.5f, 0.0f), 0.45f).empty()) continue;
         platform::Template& kind = platform::ContentLibrary::TemplateAt(content, kKinds[made++ % 4]);
         kind.Instantiate(engine.GetWorld(), spot + glm::vec3(0.0f, 0.3f, 0.0f), glm::quat(1, 0, 0, 0));
     }
