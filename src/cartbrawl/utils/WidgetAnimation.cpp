@@ -30,14 +30,18 @@ void WidgetAnimation::Start() {
 void WidgetAnimation::LateUpdate() {
     const platform::Animator* animator = m_animator.Get();
     if (!animator) return;
+    if (m_settled && animator->StateGeneration() == m_settledGeneration) return;
     const platform::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo();
     // Only the growing, shrinking and swelling states depend on how far they have played.
     const auto phase = [&state] { return std::clamp(state.Phase(), 0.0f, 1.0f); };
+    const bool playing = state.IsName("Hide") || state.IsName("Show") || state.IsName("Bump") || state.IsName("Upgrade");
     if (state.IsName("Hide")) m_size = 1.0f - phase();
     else if (state.IsName("Hidden")) m_size = 0.0f;
     else if (state.IsName("Show")) m_size = phase();
     else if (state.IsName("Bump") || state.IsName("Upgrade")) m_size = 1.0f + (m_BumpScale - 1.0f) * std::sin(std::numbers::pi_v<float> * phase());
     else m_size = 1.0f;
+    m_settled = !playing || (!state.Loop() && state.Phase() >= 1.0f);
+    m_settledGeneration = animator->StateGeneration();
     // A widget at rest is left as it is: the same scale set again would tell every reader
     // of the object's pose (and of everything below it) that it may have changed.
     platform::Transform& t = GetTransform();

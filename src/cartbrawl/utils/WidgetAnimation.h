@@ -31,6 +31,10 @@ private:
     platform::Ref<platform::Animator> m_animator;
     glm::vec3 m_rest{1.0f};
     float m_size = 1.0f;
+    // The size holds while the animator stays in the state it was worked out for and that
+    // state no longer plays on it (a resting state, or a growing one at its end).
+    bool m_settled = false;
+    unsigned m_settledGeneration = 0;
 };
 
 }  // namespace com::zarvo::cartbrawl::utils

@@ -109,6 +109,10 @@ public:
     /// unknown state.
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
 
+    /// Changes whenever a state is entered (a transition taken, `Play`, a rewind): while it
+    /// stays, the current state is the same one, playing on.
+    unsigned StateGeneration() const { return m_generation; }
+
     /// One frame of playback (called by `AnimationSystem`; does nothing while disabled).
     void Advance(float dt) {
         if (m_idle) {

@@ -62,7 +62,7 @@ void Collider::OnDestroy() {
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const SceneObject* o = &Object(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            if (auto* rb = detail::ComponentCast<Rigidbody>(c.get()))
                 if (rb->IsActiveAndEnabled() && !rb->IsDestroyed()) return rb;
     return nullptr;
 }

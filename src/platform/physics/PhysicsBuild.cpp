@@ -287,7 +287,7 @@ void PhysicsSystem::Impl::DetachBody(Rigidbody& rb) {
 /// now. Colliders elsewhere keep what they found.
 void PhysicsSystem::Impl::ForgetOwnersUnder(const SceneObject& o) {
     for (const auto& component : o.Components())
-        if (const auto* collider = dynamic_cast<const Collider*>(component.get()); collider && collider->m_state)
+        if (const auto* collider = detail::ComponentCast<Collider>(component.get()); collider && collider->m_state)
             collider->m_state->ownerKnown = false;
     for (const SceneObject* child : o.Children()) ForgetOwnersUnder(*child);
 }
