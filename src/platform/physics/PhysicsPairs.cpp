@@ -117,38 +117,82 @@ void PhysicsSystem::Impl::FindTriggerPairs() {
 /// skips such pairs): what it gave last time is copied instead of read again. Its stamp
 /// (in the manifold's companion ids, which the discrete pipeline leaves alone) says where.
 void PhysicsSystem::Impl::FindContacts() {
-    std::swap(contactsSeen, contactsBefore);
-    contactsSeen.clear();
     contactFresh.clear();
-    contactMoved.assign(contactsBefore.size(), kNoEntry);
+    contactMoved.assign(contactsSeen.size(), kNoEntry);
     const int before = contactStamp;
     contactStamp = contactStamp == std::numeric_limits<int>::max() ? 1 : contactStamp + 1;
+    // Last step's list is read in place while each manifold gives what it gave there (most
+    // steps nothing begins or stops touching); from the first one that does not, the list is
+    // built anew in the other buffer, the part read so far copied over.
+    bool inPlace = true;
+    std::size_t at = 0;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const bool still = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+        const auto from = static_cast<std::size_t>(m->m_companionIdB & 0xFFFFFF);
+        const auto count = static_cast<std::size_t>(m->m_companionIdB >> 24);
+        const bool kept = still && m->m_companionIdA == before;
+        bool read = false;
+        if (inPlace) {
+            if (kept && from == at) {
+                for (std::size_t k = at; k < at + count; ++k) contactMoved[k] = static_cast<std::uint32_t>(k);
+                at += count;
+                m->m_companionIdA = contactStamp;
+                continue;
+            }
+            if (!kept) {
+                contactScratch.clear();
+                ReadManifold(*m, contactScratch);
+                read = true;
+                const std::size_t size = contactScratch.size();
+                bool same = at + size <= contactsSeen.size() && at < (1u << 24) && size < 128;
+                for (std::size_t k = 0; same && k < size; ++k) same = contactScratch[k].first == contactsSeen[at + k].first;
+                if (same) {
+                    for (std::size_t k = 0; k < size; ++k) {
+                        contactsSeen[at + k] = contactScratch[k];
+                        contactFresh.emplace_back(contactScratch[k].first, static_cast<std::uint32_t>(at + k));
+                    }
+                    m->m_companionIdA = still ? contactStamp : 0;
+                    m->m_companionIdB = static_cast<int>(at | (size << 24));
+                    at += size;
+                    continue;
+                }
+            }
+            std::swap(contactsSeen, contactsBefore);
+            contactsSeen.assign(contactsBefore.begin(), contactsBefore.begin() + static_cast<std::ptrdiff_t>(at));
+            inPlace = false;
+        }
         const std::size_t first = contactsSeen.size();
-        if (still && m->m_companionIdA == before) {
-            const auto from = static_cast<std::size_t>(m->m_companionIdB & 0xFFFFFF);
-            const auto count = static_cast<std::size_t>(m->m_companionIdB >> 24);
+        if (kept) {
             contactsSeen.insert(contactsSeen.end(), contactsBefore.begin() + static_cast<std::ptrdiff_t>(from),
                                 contactsBefore.begin() + static_cast<std::ptrdiff_t>(from + count));
             for (std::size_t k = 0; k < count; ++k) contactMoved[from + k] = static_cast<std::uint32_t>(first + k);
         } else {
-            ReadManifold(*m);
+            if (read)
+                contactsSeen.insert(contactsSeen.end(), contactScratch.begin(), contactScratch.end());
+            else
+                ReadManifold(*m, contactsSeen);
             for (std::size_t k = first; k < contactsSeen.size(); ++k) contactFresh.emplace_back(contactsSeen[k].first, static_cast<std::uint32_t>(k));
         }
-        const std::size_t count = contactsSeen.size() - first;
-        const bool fits = first < (1u << 24) && count < 128;
+        const std::size_t got = contactsSeen.size() - first;
+        const bool fits = first < (1u << 24) && got < 128;
         m->m_companionIdA = still && fits ? contactStamp : 0;
-        m->m_companionIdB = fits ? static_cast<int>(first | (count << 24)) : 0;
+        m->m_companionIdB = fits ? static_cast<int>(first | (got << 24)) : 0;
     }
-    // The very pairs of one step ago in the very same order, and the touching list left as
-    // the last diff made it: nothing began touching, and sorting would rebuild what we have.
-    contactsSame = !touchingEdited && contactsSeen.size() == contactsBefore.size() &&
-                   std::equal(contactsSeen.begin(), contactsSeen.end(), contactsBefore.begin(),
-                              [](const auto& x, const auto& y) { return x.first == y.first; });
-    if (contactsSame) return;
+    if (inPlace) {
+        // The very pairs of one step ago in the very same order, and the touching list left
+        // as the last diff made it: nothing began touching, and sorting would rebuild what we
+        // have. Otherwise only manifolds at the end went away.
+        contactsSame = !touchingEdited && at == contactsSeen.size();
+        if (contactsSame) return;
+        contactsSeen.resize(at);
+    } else {
+        contactsSame = !touchingEdited && contactsSeen.size() == contactsBefore.size() &&
+                       std::equal(contactsSeen.begin(), contactsSeen.end(), contactsBefore.begin(),
+                                  [](const auto& x, const auto& y) { return x.first == y.first; });
+        if (contactsSame) return;
+    }
     // The (key, index) order: last step's order holds for every entry copied from a still
     // manifold (a pair's points come from one manifold, in its order), so only the entries
     // read again are sorted, and the two runs are merged.
@@ -164,8 +208,7 @@ void PhysicsSystem::Impl::FindContacts() {
 }
 
 /// The touching pairs of colliders one manifold holds, in its points' order.
-void PhysicsSystem::Impl::ReadManifold(const btPersistentManifold& m) {
-    auto& found = contactsSeen;
+void PhysicsSystem::Impl::ReadManifold(const btPersistentManifold& m, std::vector<std::pair<Key, Contact>>& found) {
     if (m.getNumContacts() == 0) return;
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();

@@ -111,6 +111,7 @@ struct PhysicsSystem::Impl {
     int contactStamp = 1;                                     // of the last contact reading (never 0)
     std::vector<std::pair<Key, std::uint32_t>> contactOrder;  // (key, index into contactsSeen), sorted
     std::vector<std::pair<Key, std::uint32_t>> contactFresh;  // the entries read again this step
+    std::vector<std::pair<Key, Contact>> contactScratch;      // one manifold, read while in place
     std::vector<std::pair<Key, std::uint32_t>> contactKept;   // last step's order of the copied ones
     std::vector<std::uint32_t> contactMoved;                  // per entry of contactsBefore: where it went
     static constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
@@ -177,7 +178,7 @@ struct PhysicsSystem::Impl {
     const PairMeasure* FindMeasure(std::uint64_t s0, std::uint64_t s1) const;
     void FindTriggerPairs();
     void FindContacts();
-    void ReadManifold(const btPersistentManifold& m);
+    void ReadManifold(const btPersistentManifold& m, std::vector<std::pair<Key, Contact>>& found);
     void DiffTriggers();
     void DiffContacts();
     void SendTriggerMessages();
