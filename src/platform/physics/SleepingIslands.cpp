@@ -25,15 +25,58 @@ bool Moving(const btCollisionObject& o) {
 
 void SleepingIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
     btCollisionObjectArray& objects = world->getCollisionObjectArray();
-    int index = 0;
+    // Which bodies take part in this step's islands: every one that is not settled, and the
+    // settled ones something may join (a joint, a moving body touching it, an awake
+    // kinematic body, which Bullet lets wake what it touches). Every other settled body
+    // sleeps on alone and stays out of the islands' bookkeeping altogether, so its cost
+    // grows with what moves, not with what lies in the arena.
+    m_in.assign(static_cast<std::size_t>(objects.size()), 0);
+    m_woken.assign(static_cast<std::size_t>(objects.size()), 0);
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* o = objects[i];
-        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setIslandTag(-1);
         o->setCompanionId(-1);
         o->setHitFraction(1.0f);
+        if (!o->isStaticOrKinematicObject() && !Settled(*o)) m_in[static_cast<std::size_t>(i)] = 1;
     }
+    auto join = [this](const btCollisionObject& o) {
+        if (!o.isStaticOrKinematicObject()) m_in[static_cast<std::size_t>(o.getWorldArrayIndex())] = 1;
+    };
+    if (auto* dynamics = dynamic_cast<btDynamicsWorld*>(world)) {
+        for (int i = 0; i < dynamics->getNumConstraints(); ++i) {
+            const btTypedConstraint* c = dynamics->getConstraint(i);
+            if (!c->isEnabled()) continue;
+            join(c->getRigidBodyA());
+            join(c->getRigidBodyB());
+        }
+    }
+    // A settled body joins what touches it while moving; Bullet wakes whatever shares a
+    // manifold with an awake kinematic body, so such a body keeps an island of its own.
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (const btCollisionObject* k : {o0, o1}) {
+            const btCollisionObject* other = k == o0 ? o1 : o0;
+            if (k->isKinematicObject() && !Asleep(*k) && k->hasContactResponse() && !other->isStaticOrKinematicObject()) {
+                join(*other);
+                m_woken[static_cast<std::size_t>(other->getWorldArrayIndex())] = 1;
+            }
+        }
+        if (m->getNumContacts() == 0 || Settled(*o0) == Settled(*o1)) continue;
+        const btCollisionObject& settled = Settled(*o0) ? *o0 : *o1;
+        const btCollisionObject& other = Settled(*o0) ? *o1 : *o0;
+        if (!settled.mergesSimulationIslands() || !other.mergesSimulationIslands() || !Moving(other)) continue;
+        join(settled);
+    }
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i)
+        if (m_in[static_cast<std::size_t>(i)]) objects[i]->setIslandTag(index++);
     initUnionFind(index);
     m_keep.assign(static_cast<std::size_t>(index), 0);
+    for (int i = 0; i < objects.size(); ++i)
+        if (m_woken[static_cast<std::size_t>(i)]) m_keep[static_cast<std::size_t>(objects[i]->getIslandTag())] = 1;
 
     // Moving bodies join as Bullet joins them: by overlapping bounding boxes.
     btOverlappingPairCache* pairs = world->getPairCache();
@@ -46,18 +89,10 @@ void SleepingIslands::updateActivationState(btCollisionWorld* world, btDispatche
         if (Settled(*o0) || Settled(*o1)) continue;
         getUnionFind().unite(o0->getIslandTag(), o1->getIslandTag());
     }
-    // A settled body joins what touches it while moving; Bullet wakes whatever shares a
-    // manifold with an awake kinematic body, so such a body keeps an island of its own.
-    const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        for (const btCollisionObject* k : {o0, o1}) {
-            const btCollisionObject* other = k == o0 ? o1 : o0;
-            if (k->isKinematicObject() && !Asleep(*k) && k->hasContactResponse() && !other->isStaticOrKinematicObject())
-                m_keep[static_cast<std::size_t>(other->getIslandTag())] = 1;
-        }
         if (m->getNumContacts() == 0 || Settled(*o0) == Settled(*o1)) continue;
         const btCollisionObject& settled = Settled(*o0) ? *o0 : *o1;
         const btCollisionObject& other = Settled(*o0) ? *o1 : *o0;
@@ -73,20 +108,17 @@ void SleepingIslands::storeIslandActivationState(btCollisionWorld* world) {
     const int n = sets.getNumElements();
     btCollisionObjectArray& objects = world->getCollisionObjectArray();
     m_awake.assign(static_cast<std::size_t>(n), 0);
-    int index = 0;
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject* o = objects[i];
-        if (o->isStaticOrKinematicObject()) continue;
-        const std::size_t root = static_cast<std::size_t>(sets.find(index));
-        if (!Settled(*o) || m_keep[static_cast<std::size_t>(index)]) m_awake[root] = 1;
-        ++index;
+        const int element = o->getIslandTag();
+        if (element < 0) continue;
+        if (!Settled(*o) || m_keep[static_cast<std::size_t>(element)]) m_awake[static_cast<std::size_t>(sets.find(element))] = 1;
     }
 
     // What Bullet's own store does (each body's island is its set; static and kinematic
     // objects belong to none), and in the same pass: sleeping bodies belong to no island
     // either, so the manifolds awake bodies share with them go to the awake bodies'
     // islands, where they stand fixed.
-    index = 0;
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* o = objects[i];
         if (o->isStaticOrKinematicObject()) {
@@ -94,12 +126,15 @@ void SleepingIslands::storeIslandActivationState(btCollisionWorld* world) {
             o->setCompanionId(-2);
             continue;
         }
-        const int root = sets.find(index);
-        sets.getElement(index).m_sz = i;
-        o->setIslandTag(root);
+        const int element = o->getIslandTag();
+        bool sleeps = true;
+        if (element >= 0) {
+            const int root = sets.find(element);
+            sets.getElement(element).m_sz = i;
+            o->setIslandTag(root);
+            sleeps = !m_awake[static_cast<std::size_t>(root)];
+        }
         o->setCompanionId(-1);
-        ++index;
-        const bool sleeps = !m_awake[static_cast<std::size_t>(root)];
         btRigidBody* body = btRigidBody::upcast(o);
         auto* info = static_cast<ObjectInfo*>(o->getUserPointer());
         if (!body || !info) continue;

@@ -23,6 +23,8 @@ public:
     void storeIslandActivationState(btCollisionWorld* world) override;
 
 private:
+    std::vector<char> m_in;      // per object: takes part in this step's islands
+    std::vector<char> m_woken;   // per object: an awake kinematic body touches it
     std::vector<char> m_keep;    // per element: woken by a kinematic body this step
     std::vector<char> m_awake;   // per set root: some member is awake
 };
