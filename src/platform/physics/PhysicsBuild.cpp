@@ -7,6 +7,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsSystemImpl.h"
+#include "platform/physics/ShapelessShape.h"
 #include "platform/scene/ProjectSettings.h"
 
 namespace platform {
@@ -358,7 +359,7 @@ btCollisionShape* PhysicsSystem::Impl::BuildBodyShape(PhysicsBodyState& b) {
     b.usesCompound = false;
     if (b.parts.size() == 1) return b.parts.front()->shape.get();
     if (b.parts.empty()) {
-        if (!b.empty) b.empty = std::make_unique<btCompoundShape>(false, 0);
+        if (!b.empty) b.empty = std::make_unique<ShapelessShape>();
         return b.empty.get();
     }
     b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
