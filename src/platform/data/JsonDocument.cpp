@@ -208,4 +208,18 @@ JsonDocument JsonDocument::Load(const std::filesystem::path& path, std::string f
     return Parse(text.str(), std::move(file));
 }
 
+bool ReadJsonObject(const std::filesystem::path& file, Json& doc, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = file.string() + ": not a JSON object";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -19,6 +19,10 @@ using JsonPathStep = std::variant<std::string, std::size_t>;
 /// A member key as it is, a list index as "[3]".
 std::string JsonPathStepName(const JsonPathStep& step);
 
+/// A settings file that must hold one JSON object. False, with "<file>: cannot be read" or
+/// "<file>: not a JSON object" in `error`, when it does not.
+bool ReadJsonObject(const std::filesystem::path& file, Json& doc, std::string& error);
+
 /// A content file parsed into JSON. Malformed text fails with the line, column and byte
 /// of the fault; a key repeated inside one object is remembered
 /// so the loader that knows the file's layout can say which object and field it is in.

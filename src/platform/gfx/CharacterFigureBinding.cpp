@@ -1,25 +1,17 @@
 #include "platform/gfx/CharacterFigureBinding.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/data/JsonDocument.h"
 #include "platform/gfx/CharacterFigure.h"
 
 namespace platform {
 
 bool CharacterFigureBinding::Load(const std::filesystem::path& file, CharacterFigureBinding& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = file.string() + ": not a JSON object";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!ReadJsonObject(file, doc, error)) return false;
     CharacterFigureBinding binding;
     const auto controller = doc.find("controller");
     if (controller == doc.end() || !controller->is_string() || controller->get<std::string>().empty()) {

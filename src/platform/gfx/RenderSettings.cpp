@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/data/JsonDocument.h"
 
 namespace platform {
 namespace {
@@ -28,16 +29,8 @@ bool ReadSamples(const nlohmann::json& doc, const char* field, int& out, const s
 
 bool RenderSettings::Load(const std::filesystem::path& file, RenderSettings& out, std::string& error) {
     const std::string name = file.string();
-    std::ifstream in(file);
-    if (!in) {
-        error = name + ": cannot be read";
-        return false;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = name + ": not a JSON object";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!ReadJsonObject(file, doc, error)) return false;
     for (const auto& item : doc.items())
         if (item.key() != "multisampling" && item.key() != "softwareMultisampling" && item.key() != "softwareRenderers") {
             error = name + ": \"" + item.key() + "\" is not a render setting";

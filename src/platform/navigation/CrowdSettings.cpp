@@ -1,8 +1,9 @@
 #include "platform/navigation/CrowdSettings.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/data/JsonDocument.h"
 
 namespace platform {
 namespace {
@@ -41,16 +42,8 @@ bool ReadCount(const nlohmann::json& doc, const char* field, int high, int& out,
 
 bool CrowdSettings::Load(const std::filesystem::path& file, CrowdSettings& out, std::string& error) {
     const std::string name = file.string();
-    std::ifstream in(file);
-    if (!in) {
-        error = name + ": cannot be read";
-        return false;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = name + ": not a JSON object";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!ReadJsonObject(file, doc, error)) return false;
     static const char* const kFields[] = {"collisionQueryRadii", "separationWeight", "velocityBias",
                                           "adaptiveDivisions", "adaptiveRings", "adaptiveDepth"};
     for (const auto& item : doc.items()) {

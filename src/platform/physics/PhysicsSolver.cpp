@@ -53,6 +53,23 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
     return static_cast<btScalar>(static_cast<double>(delta) * (1.0 / static_cast<double>(c.m_jacDiagABInv)));
 }
 
+/// One row: the impulse held within the row's limits (a contact's push has a lower one only).
+template <bool kUpper>
+btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    float delta = Unclamped(a, b, c);
+    const float sum = static_cast<btScalar>(c.m_appliedImpulse) + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (kUpper && sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return Finish(a, b, c, delta);
+}
+
 }  // namespace
 
 btScalar PhysicsSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -65,31 +82,8 @@ btScalar PhysicsSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
     return result;
 }
 
-btScalar PhysicsSolver::Generic(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    float delta = Unclamped(a, b, c);
-    const float sum = static_cast<btScalar>(c.m_appliedImpulse) + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
-        delta = c.m_upperLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return Finish(a, b, c, delta);
-}
+btScalar PhysicsSolver::Generic(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return Row<true>(a, b, c); }
 
-btScalar PhysicsSolver::LowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    float delta = Unclamped(a, b, c);
-    const float sum = static_cast<btScalar>(c.m_appliedImpulse) + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return Finish(a, b, c, delta);
-}
+btScalar PhysicsSolver::LowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return Row<false>(a, b, c); }
 
 }  // namespace platform
