@@ -29,9 +29,9 @@ inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& 
     if (!body.m_originalBody) return;
     const Lanes linear = Load(normal) * Load(body.internalGetInvMass());
     Store(body.internalGetDeltaLinearVelocity(),
-             Load(body.internalGetDeltaLinearVelocity()) + (linear * impulse) * Load(body.m_linearFactor));
+          Load(body.internalGetDeltaLinearVelocity()) + (linear * impulse) * Load(body.m_linearFactor));
     Store(body.internalGetDeltaAngularVelocity(),
-             Load(body.internalGetDeltaAngularVelocity()) + Load(angularComponent) * (impulse * Load(body.m_angularFactor)));
+          Load(body.internalGetDeltaAngularVelocity()) + Load(angularComponent) * (impulse * Load(body.m_angularFactor)));
 }
 
 /// The impulse the row asks for before its limits, as Bullet works it out.
