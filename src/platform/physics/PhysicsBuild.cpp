@@ -148,6 +148,10 @@ void PhysicsSystem::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispat
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) return;
+    // Two sleeping objects (most pairs: products resting side by side or on a static
+    // object): the narrow phase would skip them, and one of them is always a body the
+    // solver moves, so nothing below applies.
+    if (!o0->isActive() && !o1->isActive()) return;
     if (!MovedBySolver(o0) && !MovedBySolver(o1)) {
         // A pair that was dynamic until now (a body made kinematic) keeps no stale contacts.
         if (pair.m_algorithm) {
