@@ -21,6 +21,17 @@ bool Moving(const btCollisionObject& o) {
     const btScalar ang = body->getAngularSleepingThreshold();
     return body->getLinearVelocity().length2() > lin * lin || body->getAngularVelocity().length2() > ang * ang;
 }
+/// The settled body of a touching manifold whose other body moves too fast to sleep: the
+/// mover takes it into its island. None when both or neither are settled.
+const btCollisionObject* JoinedBySettled(const btPersistentManifold& m) {
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    if (m.getNumContacts() == 0 || Settled(*o0) == Settled(*o1)) return nullptr;
+    const btCollisionObject* settled = Settled(*o0) ? o0 : o1;
+    const btCollisionObject* other = Settled(*o0) ? o1 : o0;
+    if (!settled->mergesSimulationIslands() || !other->mergesSimulationIslands() || !Moving(*other)) return nullptr;
+    return settled;
+}
 }  // namespace
 
 void SleepingIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
@@ -64,11 +75,7 @@ void SleepingIslands::updateActivationState(btCollisionWorld* world, btDispatche
                 m_woken[static_cast<std::size_t>(other->getWorldArrayIndex())] = 1;
             }
         }
-        if (m->getNumContacts() == 0 || Settled(*o0) == Settled(*o1)) continue;
-        const btCollisionObject& settled = Settled(*o0) ? *o0 : *o1;
-        const btCollisionObject& other = Settled(*o0) ? *o1 : *o0;
-        if (!settled.mergesSimulationIslands() || !other.mergesSimulationIslands() || !Moving(other)) continue;
-        join(settled);
+        if (const btCollisionObject* settled = JoinedBySettled(*m)) join(*settled);
     }
     int index = 0;
     for (int i = 0; i < objects.size(); ++i)
@@ -91,13 +98,10 @@ void SleepingIslands::updateActivationState(btCollisionWorld* world, btDispatche
     }
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        if (m->getNumContacts() == 0 || Settled(*o0) == Settled(*o1)) continue;
-        const btCollisionObject& settled = Settled(*o0) ? *o0 : *o1;
-        const btCollisionObject& other = Settled(*o0) ? *o1 : *o0;
-        if (!settled.mergesSimulationIslands() || !other.mergesSimulationIslands() || !Moving(other)) continue;
-        getUnionFind().unite(settled.getIslandTag(), other.getIslandTag());
+        if (const btCollisionObject* settled = JoinedBySettled(*m)) {
+            const btCollisionObject* other = settled == m->getBody0() ? m->getBody1() : m->getBody0();
+            getUnionFind().unite(settled->getIslandTag(), other->getIslandTag());
+        }
     }
 }
 
