@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,6 +35,17 @@ private:
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // The parent's world stamp when its rotation was read: unchanged, the rotation is too.
     std::uint64_t m_parentStamp = 0;
+    // This object's world stamp when the last look found it facing the view.
+    std::uint64_t m_ownStamp = 0;
+
+    // A label that stood still for a while leaves the per-frame walk until its object moves
+    // or the camera turns (most labels sit on products at rest for most of a match).
+    struct TurnWatch;
+    void Rest(platform::Camera& camera);
+    std::shared_ptr<TurnWatch> m_watch;
+    int m_stillFrames = 0;
+    bool m_waitingForMove = false;
+    bool m_waitingForTurn = false;
 };
 
 }  // namespace com::zarvo::cartbrawl::utils

@@ -28,7 +28,7 @@ void WidgetAnimation::Start() {
 }
 
 void WidgetAnimation::LateUpdate() {
-    const platform::Animator* animator = m_animator.Get();
+    platform::Animator* animator = m_animator.Get();
     if (!animator) return;
     if (m_settled && animator->StateGeneration() == m_settledGeneration) return;
     const platform::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo();
@@ -47,6 +47,12 @@ void WidgetAnimation::LateUpdate() {
     platform::Transform& t = GetTransform();
     const glm::vec3 scale = m_rest * std::max(m_size, c_Smallest);
     if (std::memcmp(&scale, &t.LocalScale(), sizeof scale) != 0) t.SetLocalScale(scale);
+    // Settled, nothing changes until the animator enters another state: most widgets (every
+    // product's price) rest for most of a match and leave the per-frame walk meanwhile.
+    if (m_settled) {
+        PauseLateUpdate();
+        animator->ResumeAtStateEntry(*this);
+    }
 }
 
 }  // namespace com::zarvo::cartbrawl::utils

@@ -231,6 +231,18 @@ void Animator::Enter(int stateIndex, float normalizedTime, bool useCycleOffset) 
     m_fresh = true;
     m_offsetPending = useCycleOffset && s.cycleOffsetParameterIndex >= 0;
     ++m_generation;
+    if (!m_entryWaiters.empty()) {
+        std::vector<Ref<Component>> waiters;
+        waiters.swap(m_entryWaiters);  // a woken one may wait again at once
+        for (const Ref<Component>& w : waiters)
+            if (Component* c = w.Get()) c->ResumeLateUpdate();
+    }
+}
+
+void Animator::ResumeAtStateEntry(Component& waiter) {
+    for (const Ref<Component>& w : m_entryWaiters)
+        if (w == &waiter) return;
+    m_entryWaiters.emplace_back(&waiter);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {

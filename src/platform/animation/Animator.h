@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -112,6 +113,9 @@ public:
     /// Changes whenever a state is entered (a transition taken, `Play`, a rewind): while it
     /// stays, the current state is the same one, playing on.
     unsigned StateGeneration() const { return m_generation; }
+    /// `waiter` (paused in its late update) is resumed at the next state entry: for a
+    /// component that only follows the state and rests in between.
+    void ResumeAtStateEntry(Component& waiter);
 
     /// One frame of playback (called by `AnimationSystem`; does nothing while disabled).
     void Advance(float dt) {
@@ -160,6 +164,7 @@ private:
     float m_fadeElapsed = 0.0f;
     double m_lastFrom = 0.0;  // where the last frame's playback started
     unsigned m_generation = 0;  // bumped on every state entry
+    std::vector<Ref<Component>> m_entryWaiters;
     // Nothing but the clock moves: no fade, no clip events, no transition whose conditions
     // hold. Such a frame only adds dt * `m_idleRate` to the time; anything that could change
     // that (a parameter, the speed, a state entry, switching off) ends it.

@@ -48,6 +48,10 @@ public:
     /// product lying in a drop area, every step) then skips this component.
     bool TakesTriggerStay() const { return !m_hasNoTriggerStay; }
     bool IsDestroyed() const { return m_destroyPending; }
+    /// Back in the late-update walk after `PauseLateUpdate`, at its place in creation order;
+    /// called from inside the late-update pass itself, it is called from the next frame on.
+    /// Public so that what a paused component waits for can wake it.
+    void ResumeLateUpdate();
     bool HasStarted() const { return m_started; }
 
     template <class T>
@@ -97,9 +101,6 @@ protected:
     /// For a component whose `LateUpdate` has nothing to do for a while (an effect at rest):
     /// it leaves the per-frame walk until `ResumeLateUpdate`, so idle ones cost nothing.
     void PauseLateUpdate() { m_hasNoLateUpdate = true; }
-    /// Back in the walk, at its place in creation order; called from inside the late-update
-    /// pass itself, it is called from the next frame on.
-    void ResumeLateUpdate();
 
 private:
     friend class SceneObject;

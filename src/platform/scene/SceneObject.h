@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
@@ -92,6 +94,7 @@ private:
     bool m_finalized = false;
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
+    std::vector<std::function<void()>> m_atTransformChange;  // see `Transform::CallAtChange`
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

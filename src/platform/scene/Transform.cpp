@@ -16,6 +16,16 @@ const Transform* ParentOf(const Transform& t) {
 void Transform::StampTree(std::uint64_t stamp) {
     m_worldStamp = stamp;
     for (SceneObject* child : m_owner->Children()) child->GetTransform().StampTree(stamp);
+    // Kept on the object beside its children, which the walk reads anyway.
+    if (!m_owner->m_atTransformChange.empty()) CallWaiting();  // once the whole subtree reads the new pose
+}
+
+void Transform::CallAtChange(std::function<void()> call) { m_owner->m_atTransformChange.push_back(std::move(call)); }
+
+void Transform::CallWaiting() {
+    std::vector<std::function<void()>> calls;
+    calls.swap(m_owner->m_atTransformChange);  // a call may wait again at once
+    for (const auto& call : calls) call();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

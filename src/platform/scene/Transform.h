@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -57,6 +58,10 @@ public:
     std::uint64_t WorldStamp() const { return m_worldStamp; }
     /// The chain of parents changed (the object was moved under another parent).
     void ParentChanged() { StampTree(++s_clock); }
+    /// Calls `call` once, at the next change to the world pose (this transform or one above
+    /// it set, or the chain of parents changed), right after the change: for work that can
+    /// rest while its object stands still.
+    void CallAtChange(std::function<void()> call);
 
 private:
     void Changed() {
@@ -64,6 +69,7 @@ private:
         StampTree(++s_clock);
     }
     void StampTree(std::uint64_t stamp);
+    void CallWaiting();
     glm::vec3 WorkOutPosition() const;
     glm::quat WorkOutRotation() const;
     const glm::mat4& CachedLocalToWorld() const;

@@ -30,28 +30,40 @@ constexpr const char* kCamera =
     R"({"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 13, -7.5], "rotation": [58, 0, 0], "components": [{"type": "Camera"}]})";
 
 TEST(FaceCameraPlane, TurnsToTheCamerasOwnRotationUnderATurnedParent) {
-    test::SceneTestContext ctx;
-    platform::SceneInstance scene = Load(ctx, std::string(R"({"objects": [)") + kCamera + R"(,
-      {"id": 2, "name": "Crate", "position": [6, 0, 3], "rotation": [0, 70, 20]},
-      {"id": 3, "name": "Label", "parent": 2, "position": [0, 1, 0], "components": [{"type": "FaceCameraPlane"}]}]})");
-    ctx.Step();
-    const platform::Transform& camera = scene.Find(1)->GetTransform();
-    const platform::Transform& label = scene.Find(3)->GetTransform();
-    EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
-    EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);  // no lean or roll in the view
-    // The crate turns on: the label stays flat to the view.
-    scene.Find(2)->GetTransform().SetRotation(glm::angleAxis(1.2f, glm::vec3(0, 1, 0)));
-    ctx.Step();
-    EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
-    // Then the camera turns, and later something else turns the label: each time it is flat
-    // to the view again by the end of the frame.
-    scene.Find(1)->GetTransform().SetRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 0.3f, 0))));
-    ctx.Step();
-    EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
-    EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);
-    scene.Find(3)->GetTransform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 0, 1)));
-    ctx.Step();
-    EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);
+    // Each change comes once right after the one before and once after the label has stood
+    // still for a second (a label at rest leaves the per-frame walk until something moves).
+    for (const int still : {1, 60}) {
+        SCOPED_TRACE(still);
+        test::SceneTestContext ctx;
+        platform::SceneInstance scene = Load(ctx, std::string(R"({"objects": [)") + kCamera + R"(,
+          {"id": 2, "name": "Crate", "position": [6, 0, 3], "rotation": [0, 70, 20]},
+          {"id": 3, "name": "Label", "parent": 2, "position": [0, 1, 0], "components": [{"type": "FaceCameraPlane"}]}]})");
+        ctx.Step(still);
+        const platform::Transform& camera = scene.Find(1)->GetTransform();
+        const platform::Transform& label = scene.Find(3)->GetTransform();
+        EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);  // no lean or roll in the view
+        // The crate turns on: the label stays flat to the view.
+        scene.Find(2)->GetTransform().SetRotation(glm::angleAxis(1.2f, glm::vec3(0, 1, 0)));
+        ctx.Step(still);
+        EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
+        // Then the camera turns, and later something else turns the label: each time it is flat
+        // to the view again by the end of the frame.
+        scene.Find(1)->GetTransform().SetRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 0.3f, 0))));
+        ctx.Step();
+        EXPECT_NEAR(glm::dot(label.Forward(), camera.Forward()), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);
+        ctx.Step(still);
+        scene.Find(3)->GetTransform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 0, 1)));
+        ctx.Step();
+        EXPECT_NEAR(glm::dot(label.Up(), camera.Up()), 1.0f, 1e-4f);
+        // The camera only moving (it follows the player) leaves a resting label as it is.
+        ctx.Step(still);
+        const auto version = label.Version();
+        scene.Find(1)->GetTransform().SetPosition({1.0f, 13.0f, -6.0f});
+        ctx.Step();
+        EXPECT_EQ(label.Version(), version);
+    }
 }
 
 enum class Expect { StaysPut, LeftEdgeAtTheMargin, RightEdgeAtTheMargin, MovesTheMostAllowed };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -249,6 +250,36 @@ TEST(SceneGraph, AWorldPoseReadBeforeAChangeAboveItIsNeverStale) {
         fresh.root->GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
         ExpectSamePose(read.leaf->GetTransform(), fresh.leaf->GetTransform(), std::string(k.what) + ", then root moved");
     }
+}
+
+TEST(SceneGraph, ACallAtChangeComesOnceAtTheNextChangeOnTheWayToTheRootWithTheNewPose) {
+    test::SceneTestContext ctx;
+    Chain c = MakeChain(ctx.World(), "");
+    Transform& mid = c.mid->GetTransform();
+    int calls = 0;
+    glm::vec3 leafSeen(0.0f);
+    mid.CallAtChange([&] {
+        ++calls;
+        leafSeen = c.leaf->GetTransform().Position();  // the subtree below reads the new pose
+    });
+    c.leaf->GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    ctx.World().CreateObject("sibling", c.root).GetTransform().SetPosition({9.0f, 0.0f, 0.0f});
+    EXPECT_EQ(calls, 0) << "a child or a sibling moving leaves the middle object where it was";
+    c.root->GetTransform().SetRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(leafSeen, c.leaf->GetTransform().Position());
+    c.root->GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    EXPECT_EQ(calls, 1) << "one change, one call";
+
+    // A call that waits again is called at each change; re-parenting is one.
+    std::function<void()> again = [&] {
+        ++calls;
+        mid.CallAtChange(again);
+    };
+    mid.CallAtChange(again);
+    mid.SetLocalScale({1.0f, 1.0f, 1.0f});
+    c.mid->SetParent(nullptr, false);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST(SceneGraph, KeepAliveObjectsSurviveUnloadScene) {
