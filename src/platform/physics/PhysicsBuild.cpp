@@ -230,6 +230,7 @@ void PhysicsSystem::Impl::LeaveRole(PhysicsColliderState& c) {
     if (c.role == PhysicsColliderState::Role::BodyPart && c.owner) {
         std::erase(c.owner->parts, &c);
         c.owner->dirty = true;
+        loudBodies.Mark(*c.owner);
     }
     DestroyOwnObject(c);
     c.role = PhysicsColliderState::Role::None;
@@ -284,6 +285,7 @@ void PhysicsSystem::Impl::DetachBody(Rigidbody& rb) {
     DestroyBody(*s);
     rb.m_state = nullptr;
     std::erase_if(bodies, [s](const auto& p) { return p.get() == s; });
+    loudBodies.all = true;
     writeOrderDirty = true;
     ForgetOwnersUnder(rb.Object());
 }

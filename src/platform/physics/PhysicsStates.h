@@ -100,6 +100,18 @@ struct PhysicsColliderState {
     bool parked = false;
 };
 
+/// The bodies the per-step walks (poses in, forces, results out) visit: every body but the
+/// quiet ones, which sleep with nothing pending and have not been touched since they settled.
+/// A quiet body comes back when its object moves (it waits for that with
+/// `Transform::CallAtChange`), when code sets its velocity, adds a force or changes how it
+/// is built, and when the step wakes it.
+struct LoudBodies {
+    std::vector<PhysicsBodyState*> list;  // in no order until `sorted`
+    bool sorted = true;
+    bool all = true;  // the set of bodies changed: every one is loud again (see `Impl::Loud`)
+    void Mark(PhysicsBodyState& b);
+};
+
 struct PhysicsBodyState {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -117,7 +129,22 @@ struct PhysicsBodyState {
     glm::vec3 preStepVelocity{0.0f};  // what a first contact's impact speed is read from
     ObjectInfo info;
     ChainStamp poseStamp;  // the transform as we last read or wrote it
+    LoudBodies* loud = nullptr;  // the system's, once attached
+    bool isLoud = false;
+    bool asleepBefore = false;  // asleep when this step's forces went in (after a whole loud step)
+    bool watching = false;      // a call waits on the object's next change
+    std::uint32_t order = 0;    // place among the system's bodies
+    std::uint32_t rank = 0;     // place in the write order
 };
+
+inline void LoudBodies::Mark(PhysicsBodyState& b) {
+    if (b.isLoud) return;
+    b.isLoud = true;
+    b.asleepBefore = false;
+    if (all) return;  // the list is made anew
+    list.push_back(&b);
+    sorted = false;
+}
 
 struct PhysicsJointState {
     ConfigurableJoint* joint = nullptr;

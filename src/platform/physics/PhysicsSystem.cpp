@@ -90,8 +90,10 @@ void PhysicsSystem::Attach(Rigidbody& body) {
     if (body.m_state) return;
     auto s = std::make_unique<PhysicsBodyState>();
     s->rb = &body;
+    s->loud = &m_impl->loudBodies;
     body.m_state = s.get();
     body.m_velocityDirty = true;
+    m_impl->loudBodies.all = true;
     m_impl->bodies.push_back(std::move(s));
     m_impl->writeOrderDirty = true;
     m_impl->ForgetOwnersUnder(body.Object());
@@ -102,7 +104,9 @@ void PhysicsSystem::Detach(Rigidbody& body) {
 }
 
 void PhysicsSystem::Invalidate(Rigidbody& body) {
-    if (body.m_state) body.m_state->dirty = true;
+    if (!body.m_state) return;
+    body.m_state->dirty = true;
+    m_impl->loudBodies.Mark(*body.m_state);
 }
 
 void PhysicsSystem::Attach(ConfigurableJoint& joint) {

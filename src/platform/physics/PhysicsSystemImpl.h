@@ -85,6 +85,8 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<PhysicsBodyState>> bodies;
     std::vector<std::unique_ptr<PhysicsJointState>> joints;
     std::vector<PhysicsBodyState*> writeOrder;  // parents before children
+    LoudBodies loudBodies;
+    std::vector<PhysicsBodyState*> writePass;  // this step's loud bodies in the write order
     bool writeOrderDirty = true;
     bool jointChainsChanged = false;  // a joint was built or taken down since the last count
     std::set<Key> ignored;
@@ -167,12 +169,17 @@ struct PhysicsSystem::Impl {
     void RebuildMovedColliderLayers();
     void BuildDirtyJoints();
     void SortWriteOrder();
+    /// The loud bodies, in the order of `bodies` (see `LoudBodies`).
+    const std::vector<PhysicsBodyState*>& Loud();
+    /// After a step: a loud body asleep through all of it with nothing pending goes quiet.
+    void QuietDown(PhysicsBodyState& b);
     void PushBodyPoses();
     void PushColliderPoses();
     void MovedBox(btCollisionObject& o);
     void ApplyForces();
     void Simulate(float step);
     void WriteBack();
+    void WriteBody(PhysicsBodyState& b);
 
     // --- pairs after the step and their messages (PhysicsPairs.cpp) ---
     const PairMeasure* FindMeasure(std::uint64_t s0, std::uint64_t s1) const;
