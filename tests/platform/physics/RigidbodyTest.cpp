@@ -310,9 +310,15 @@ TEST(Rigidbody, ALongAsleepBodyTakesWhatCodeDoesToIt) {
              rb.AddForce({0, 1, 0}, ForceMode::VelocityChange);
          },
          [](const SceneObject& o, const Rigidbody&) { return o.GetTransform().Position().y > 0.8f; }},
+        {"put on a layer that misses the floor it falls through", [](SceneObject&, Rigidbody& rb) { rb.Object().SetLayer(8); },
+         [](const SceneObject& o, const Rigidbody&) { return o.GetTransform().Position().y < -0.5f; }},
     };
+    ProjectSettings settings;
+    settings.fixedTimeStep = kStep;
+    settings.layers[8] = "Falling";
+    settings.collides[0][8] = settings.collides[8][0] = false;
     for (const Case& c : cases) {
-        PhysicsContext ctx;
+        PhysicsContext ctx(settings);
         ctx.Floor();
         SceneObject& holder = ctx.Object("Holder", {0, 0, 0});
         SceneObject& o = ctx.Object("Crate", {0, 0.5f, 0}, &holder);
@@ -325,6 +331,24 @@ TEST(Rigidbody, ALongAsleepBodyTakesWhatCodeDoesToIt) {
         EXPECT_TRUE(c.holds(o, rb)) << c.what << ": crate at " << o.GetTransform().Position().x << ", "
                                     << o.GetTransform().Position().y << ", " << o.GetTransform().Position().z;
     }
+}
+
+TEST(Rigidbody, ALongAsleepBodyDestroyedIsGoneFromQueriesAtOnce) {
+    PhysicsContext ctx;
+    ctx.Floor();
+    SceneObject& o = ctx.Object("Crate", {0, 0.5f, 0});
+    BoxCollider& box = ctx.Box(o, {1, 1, 1});
+    Rigidbody& rb = ctx.Body(o);
+    ctx.Steps(150);
+    ASSERT_TRUE(rb.IsSleeping());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &box);
+    const std::size_t bodies = ctx.Physics().DebugCounts().bodies;
+    ctx.World().Destroy(o);  // it goes at the end of the frame; queries miss it from now on
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NE(hit.collider, &box);
+    EXPECT_EQ(ctx.Physics().DebugCounts().bodies, bodies - 1) << "the body left the simulation with its collider";
 }
 
 TEST(Rigidbody, ATouchWakesOnlyWhatItTouchesAndRestingBoxesSleepSoon) {
