@@ -45,6 +45,7 @@ void PhysicsSystem::Impl::Sync() {
     SortWriteOrder();
     PushBodyPoses();
     PushColliderPoses();
+    loudColliders.DropQuiet();
 }
 
 /// Bodies gone dark without a hook reaching us (a deferred destroy) leave now; colliders
@@ -79,7 +80,7 @@ Rigidbody* PhysicsSystem::Impl::AttachedBodyOf(PhysicsColliderState& c) {
 /// collider on a body's own object is part of its shape; any other has an object of its own.
 void PhysicsSystem::Impl::AssignColliderRoles() {
     goneColliders.clear();
-    for (auto& cp : colliders) {
+    for (PhysicsColliderState* cp : LoudColliders()) {
         PhysicsColliderState& c = *cp;
         if (c.collider->IsDestroyed() || (!c.parked && !c.collider->IsActiveAndEnabled())) {
             goneColliders.push_back(c.collider);
@@ -87,13 +88,16 @@ void PhysicsSystem::Impl::AssignColliderRoles() {
         }
         if (c.parked) {  // stands where it was until switched on again
             c.poseSame = true;
+            WatchObject(c, *c.collider);
             continue;
         }
         // Nothing on the way to the root moved or changed parents since the last sync, and
-        // no body came or went (that marks the collider dirty): role, owner and scale stand.
+        // no body came or went (that marks the collider dirty): role, owner and scale stand,
+        // and the collider rests out of these walks until one of them changes.
         if (!c.dirty && c.ownerKnown && c.role != PhysicsColliderState::Role::None &&
             c.poseStamp.Same(c.collider->Object(), true)) {
             c.poseSame = true;
+            WatchObject(c, *c.collider);
             continue;
         }
         Rigidbody* rb = AttachedBodyOf(c);
@@ -144,7 +148,7 @@ void PhysicsSystem::Impl::RebuildBodies() {
 }
 
 void PhysicsSystem::Impl::RebuildMovedColliderLayers() {
-    for (auto& cp : colliders) {
+    for (PhysicsColliderState* cp : LoudColliders()) {
         PhysicsColliderState& c = *cp;
         if (c.object && !c.parked && c.info.layer != LayerOf(c.collider->Object())) {
             BuildOwnObject(c);
@@ -169,27 +173,6 @@ void PhysicsSystem::Impl::SortWriteOrder() {
     writeOrderDirty = false;
 }
 
-const std::vector<PhysicsBodyState*>& PhysicsSystem::Impl::Loud() {
-    LoudBodies& l = loudBodies;
-    if (l.all) {
-        l.list.clear();
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            PhysicsBodyState& b = *bodies[i];
-            b.order = static_cast<std::uint32_t>(i);
-            if (!b.isLoud) b.asleepBefore = false;
-            b.isLoud = true;
-            l.list.push_back(&b);
-        }
-        l.all = false;
-        l.sorted = true;
-    }
-    if (!l.sorted) {
-        std::sort(l.list.begin(), l.list.end(), [](const PhysicsBodyState* x, const PhysicsBodyState* y) { return x->order < y->order; });
-        l.sorted = true;
-    }
-    return l.list;
-}
-
 void PhysicsSystem::Impl::QuietDown(PhysicsBodyState& b) {
     if (!b.body || !b.inWorld || b.kinematic || b.dirty || !b.asleepBefore) return;
     if (b.body->getActivationState() != ISLAND_SLEEPING) return;
@@ -197,15 +180,7 @@ void PhysicsSystem::Impl::QuietDown(PhysicsBodyState& b) {
     if (rb.m_velocityDirty || rb.m_pendingForce != glm::vec3(0.0f) || rb.m_pendingTorque != glm::vec3(0.0f) ||
         rb.m_pendingTorqueImpulse != glm::vec3(0.0f))
         return;
-    b.isLoud = false;
-    if (b.watching) return;
-    b.watching = true;
-    b.rb->GetTransform().CallAtChange([body = Ref<Rigidbody>(b.rb)] {
-        if (Rigidbody* r = body.Get(); r && r->m_state) {
-            r->m_state->watching = false;
-            if (r->m_state->loud) r->m_state->loud->Mark(*r->m_state);
-        }
-    });
+    WatchObject(b, *b.rb);
 }
 
 /// Body poses moved by code (a teleport, or a kinematic body's move), and velocities set by code.
@@ -252,7 +227,7 @@ void PhysicsSystem::Impl::MovedBox(btCollisionObject& o) {
 
 /// Colliders with objects of their own follow their transforms (static ones and followers).
 void PhysicsSystem::Impl::PushColliderPoses() {
-    for (auto& cp : colliders) {
+    for (PhysicsColliderState* cp : LoudColliders()) {
         PhysicsColliderState& c = *cp;
         if (c.poseSame) continue;
         c.poseStamp.Take(c.collider->Object());
@@ -312,7 +287,7 @@ void PhysicsSystem::Impl::WriteBack() {
         }
     }
     for (PhysicsBodyState* b : writePass) QuietDown(*b);
-    std::erase_if(loudBodies.list, [](const PhysicsBodyState* b) { return !b->isLoud; });
+    loudBodies.DropQuiet();
 }
 
 void PhysicsSystem::Impl::WriteBody(PhysicsBodyState& b) {
