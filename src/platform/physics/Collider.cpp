@@ -5,6 +5,7 @@
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/PhysicsStates.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
@@ -57,6 +58,9 @@ void Collider::OnDisable() {
 }
 void Collider::OnDestroy() {
     if (PhysicsSystem* s = PhysicsSystem::Current()) s->Detach(*this, true);
+}
+void Collider::OnDestroyMarked() {
+    if (m_state && m_state->loud) m_state->loud->Mark(*m_state);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

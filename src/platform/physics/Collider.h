@@ -58,6 +58,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnDestroyMarked() override;  // the next sync lets it go
 
     // Authored fields.
     bool m_IsTrigger = false;

@@ -230,6 +230,7 @@ void PhysicsSystem::Impl::LeaveRole(PhysicsColliderState& c) {
     if (c.role == PhysicsColliderState::Role::BodyPart && c.owner) {
         std::erase(c.owner->parts, &c);
         c.owner->dirty = true;
+        loudBodies.Mark(*c.owner);
     }
     DestroyOwnObject(c);
     c.role = PhysicsColliderState::Role::None;
@@ -265,6 +266,7 @@ void PhysicsSystem::Impl::DetachCollider(Collider& collider, bool destroyed) {
     LeaveRole(*s);
     collider.m_state = nullptr;
     std::erase_if(colliders, [s](const auto& p) { return p.get() == s; });
+    loudColliders.all = true;
 }
 
 void PhysicsSystem::Impl::DetachBody(Rigidbody& rb) {
@@ -274,16 +276,19 @@ void PhysicsSystem::Impl::DetachBody(Rigidbody& rb) {
         p->role = PhysicsColliderState::Role::None;
         p->owner = nullptr;
         p->dirty = true;
+        loudColliders.Mark(*p);
     }
     s->parts.clear();
     for (auto& c : colliders)
         if (c->owner == s) {
             LeaveRole(*c);
             c->dirty = true;
+            loudColliders.Mark(*c);
         }
     DestroyBody(*s);
     rb.m_state = nullptr;
     std::erase_if(bodies, [s](const auto& p) { return p.get() == s; });
+    loudBodies.all = true;
     writeOrderDirty = true;
     ForgetOwnersUnder(rb.Object());
 }
@@ -292,8 +297,10 @@ void PhysicsSystem::Impl::DetachBody(Rigidbody& rb) {
 /// now. Colliders elsewhere keep what they found.
 void PhysicsSystem::Impl::ForgetOwnersUnder(const SceneObject& o) {
     for (const auto& component : o.Components())
-        if (const auto* collider = detail::ComponentCast<Collider>(component.get()); collider && collider->m_state)
+        if (const auto* collider = detail::ComponentCast<Collider>(component.get()); collider && collider->m_state) {
             collider->m_state->ownerKnown = false;
+            loudColliders.Mark(*collider->m_state);
+        }
     for (const SceneObject* child : o.Children()) ForgetOwnersUnder(*child);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the physics .cpp files: the states behind the components' handles. They hold
 // Bullet objects, so no header the game can reach includes this one.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -22,6 +23,54 @@ namespace platform {
 
 struct PhysicsBodyState;
 struct PhysicsColliderState;
+
+/// The states the per-step walks visit: every one but the quiet ones, which have rested
+/// untouched since the last walk found nothing to do for them. A quiet body sleeps with
+/// nothing pending; a quiet collider keeps its role, owner and pose. Either comes back when
+/// its object moves or changes layer (it waits for that with `Transform::CallAtChange`),
+/// when code changes it or what it belongs to, when it is destroyed, and (a body) when the
+/// step wakes it.
+template <class State>
+struct LoudSet {
+    std::vector<State*> list;  // in no order until `sorted`
+    bool sorted = true;
+    bool all = true;  // the set of states changed: every one is loud again (see `InOrder`)
+
+    void Mark(State& s) {
+        if (s.isLoud) return;
+        s.isLoud = true;
+        s.Woke();
+        if (all) return;  // the list is made anew
+        list.push_back(&s);
+        sorted = false;
+    }
+    /// The loud states in the order of `owned` (the system's list of them).
+    const std::vector<State*>& InOrder(const std::vector<std::unique_ptr<State>>& owned) {
+        if (all) {
+            list.clear();
+            for (std::size_t i = 0; i < owned.size(); ++i) {
+                State& s = *owned[i];
+                s.order = static_cast<std::uint32_t>(i);
+                if (!s.isLoud) s.Woke();
+                s.isLoud = true;
+                list.push_back(&s);
+            }
+            all = false;
+            sorted = true;
+        }
+        if (!sorted) {
+            std::sort(list.begin(), list.end(), [](const State* x, const State* y) { return x->order < y->order; });
+            sorted = true;
+        }
+        return list;
+    }
+    /// After a walk: the ones found quiet leave the list.
+    void DropQuiet() {
+        if (all) list.clear();  // some in it may be gone
+        else std::erase_if(list, [](const State* s) { return !s->isLoud; });
+    }
+};
+
 
 /// The objects from one up to the root with their transforms' versions, as they were when
 /// we last read that object's world pose, scale or owning body. While the chain and every
@@ -98,6 +147,11 @@ struct PhysicsColliderState {
     // A switched-off trigger keeps its object in the world, meeting nothing (a character's
     // push area switches off and on again whenever a loose product enters it).
     bool parked = false;
+    LoudSet<PhysicsColliderState>* loud = nullptr;  // the system's, once attached
+    bool isLoud = false;
+    bool watching = false;    // a call waits on the object's next change
+    std::uint32_t order = 0;  // place among the system's colliders
+    void Woke() {}
 };
 
 struct PhysicsBodyState {
@@ -117,6 +171,13 @@ struct PhysicsBodyState {
     glm::vec3 preStepVelocity{0.0f};  // what a first contact's impact speed is read from
     ObjectInfo info;
     ChainStamp poseStamp;  // the transform as we last read or wrote it
+    LoudSet<PhysicsBodyState>* loud = nullptr;  // the system's, once attached
+    bool isLoud = false;
+    bool asleepBefore = false;  // asleep when this step's forces went in (after a whole loud step)
+    bool watching = false;      // a call waits on the object's next change
+    std::uint32_t order = 0;    // place among the system's bodies
+    std::uint32_t rank = 0;     // place in the write order
+    void Woke() { asleepBefore = false; }
 };
 
 struct PhysicsJointState {

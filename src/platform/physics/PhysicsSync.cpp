@@ -30,6 +30,7 @@ void PhysicsSystem::Impl::TakeStepLength(float step) {
     if (step == lastStep) return;
     lastStep = step;
     for (auto& b : bodies) b->dirty = true;  // drag depends on the step
+    loudBodies.all = true;
 }
 
 /// Brings the world up to date with the scene, in this order: what went away leaves, each
@@ -44,13 +45,14 @@ void PhysicsSystem::Impl::Sync() {
     SortWriteOrder();
     PushBodyPoses();
     PushColliderPoses();
+    loudColliders.DropQuiet();
 }
 
 /// Bodies gone dark without a hook reaching us (a deferred destroy) leave now; colliders
 /// gone so leave in the role pass, which reads the same component anyway.
 void PhysicsSystem::Impl::DropGoneBodies() {
     goneBodies.clear();
-    for (auto& b : bodies)
+    for (PhysicsBodyState* b : Loud())
         if (b->rb->IsDestroyed() || !b->rb->IsActiveAndEnabled()) goneBodies.push_back(b->rb);
     for (Rigidbody* b : goneBodies) DetachBody(*b);
 }
@@ -78,7 +80,7 @@ Rigidbody* PhysicsSystem::Impl::AttachedBodyOf(PhysicsColliderState& c) {
 /// collider on a body's own object is part of its shape; any other has an object of its own.
 void PhysicsSystem::Impl::AssignColliderRoles() {
     goneColliders.clear();
-    for (auto& cp : colliders) {
+    for (PhysicsColliderState* cp : LoudColliders()) {
         PhysicsColliderState& c = *cp;
         if (c.collider->IsDestroyed() || (!c.parked && !c.collider->IsActiveAndEnabled())) {
             goneColliders.push_back(c.collider);
@@ -86,13 +88,16 @@ void PhysicsSystem::Impl::AssignColliderRoles() {
         }
         if (c.parked) {  // stands where it was until switched on again
             c.poseSame = true;
+            WatchObject(c, *c.collider);
             continue;
         }
         // Nothing on the way to the root moved or changed parents since the last sync, and
-        // no body came or went (that marks the collider dirty): role, owner and scale stand.
+        // no body came or went (that marks the collider dirty): role, owner and scale stand,
+        // and the collider rests out of these walks until one of them changes.
         if (!c.dirty && c.ownerKnown && c.role != PhysicsColliderState::Role::None &&
             c.poseStamp.Same(c.collider->Object(), true)) {
             c.poseSame = true;
+            WatchObject(c, *c.collider);
             continue;
         }
         Rigidbody* rb = AttachedBodyOf(c);
@@ -111,6 +116,7 @@ void PhysicsSystem::Impl::AssignColliderRoles() {
         if (part) {
             owner->parts.push_back(&c);
             owner->dirty = true;
+            loudBodies.Mark(*owner);
         } else {
             BuildOwnObject(c);
         }
@@ -120,7 +126,7 @@ void PhysicsSystem::Impl::AssignColliderRoles() {
 
 /// Bodies whose parts, kind or step changed are built again; a new layer re-enters the world.
 void PhysicsSystem::Impl::RebuildBodies() {
-    for (auto& b : bodies) {
+    for (PhysicsBodyState* b : Loud()) {
         // Depth changes only with the chain of parents, which an untouched transform keeps.
         const int depth = b->poseStamp.Same(b->rb->Object(), true) ? b->depth : DepthOf(b->rb->Object());
         if (depth != b->depth) {
@@ -128,8 +134,10 @@ void PhysicsSystem::Impl::RebuildBodies() {
             writeOrderDirty = true;
         }
         if (b->dirty || b->kinematic != b->rb->m_IsKinematic) {
+            loudBodies.Mark(*b);
             BuildBody(*b);
         } else if (b->info.layer != LayerOf(b->rb->Object())) {
+            loudBodies.Mark(*b);
             b->info.layer = LayerOf(b->rb->Object());
             world.removeRigidBody(b->body.get());
             world.addRigidBody(b->body.get(), GroupOf(b->info.layer), MaskOf(b->info.layer));
@@ -140,7 +148,7 @@ void PhysicsSystem::Impl::RebuildBodies() {
 }
 
 void PhysicsSystem::Impl::RebuildMovedColliderLayers() {
-    for (auto& cp : colliders) {
+    for (PhysicsColliderState* cp : LoudColliders()) {
         PhysicsColliderState& c = *cp;
         if (c.object && !c.parked && c.info.layer != LayerOf(c.collider->Object())) {
             BuildOwnObject(c);
@@ -161,12 +169,23 @@ void PhysicsSystem::Impl::SortWriteOrder() {
     for (auto& b : bodies) writeOrder.push_back(b.get());
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
                      [](const PhysicsBodyState* x, const PhysicsBodyState* y) { return x->depth < y->depth; });
+    for (std::size_t i = 0; i < writeOrder.size(); ++i) writeOrder[i]->rank = static_cast<std::uint32_t>(i);
     writeOrderDirty = false;
+}
+
+void PhysicsSystem::Impl::QuietDown(PhysicsBodyState& b) {
+    if (!b.body || !b.inWorld || b.kinematic || b.dirty || !b.asleepBefore) return;
+    if (b.body->getActivationState() != ISLAND_SLEEPING) return;
+    const Rigidbody& rb = *b.rb;
+    if (rb.m_velocityDirty || rb.m_pendingForce != glm::vec3(0.0f) || rb.m_pendingTorque != glm::vec3(0.0f) ||
+        rb.m_pendingTorqueImpulse != glm::vec3(0.0f))
+        return;
+    WatchObject(b, *b.rb);
 }
 
 /// Body poses moved by code (a teleport, or a kinematic body's move), and velocities set by code.
 void PhysicsSystem::Impl::PushBodyPoses() {
-    for (auto& bp : bodies) {
+    for (PhysicsBodyState* bp : Loud()) {
         PhysicsBodyState& b = *bp;
         if (!b.body || !b.inWorld) continue;
         const SceneObject& object = b.rb->Object();
@@ -208,7 +227,7 @@ void PhysicsSystem::Impl::MovedBox(btCollisionObject& o) {
 
 /// Colliders with objects of their own follow their transforms (static ones and followers).
 void PhysicsSystem::Impl::PushColliderPoses() {
-    for (auto& cp : colliders) {
+    for (PhysicsColliderState* cp : LoudColliders()) {
         PhysicsColliderState& c = *cp;
         if (c.poseSame) continue;
         c.poseStamp.Take(c.collider->Object());
@@ -228,10 +247,11 @@ void PhysicsSystem::Impl::PushColliderPoses() {
 
 /// Forces and torques added since the last step; the velocities before it, for impacts.
 void PhysicsSystem::Impl::ApplyForces() {
-    for (auto& bp : bodies) {
+    for (PhysicsBodyState* bp : Loud()) {
         PhysicsBodyState& b = *bp;
         Rigidbody& rb = *b.rb;
         b.preStepVelocity = b.body ? ToGlm(b.body->getLinearVelocity()) : glm::vec3(0.0f);
+        b.asleepBefore = b.body && b.body->getActivationState() == ISLAND_SLEEPING;
         if (!b.body || b.kinematic) {
             rb.m_pendingForce = rb.m_pendingTorque = rb.m_pendingTorqueImpulse = glm::vec3(0.0f);
             continue;
@@ -252,26 +272,42 @@ void PhysicsSystem::Impl::Simulate(float step) { world.stepSimulation(step, 0, s
 
 /// Poses and velocities back to the scene, parents before children.
 void PhysicsSystem::Impl::WriteBack() {
-    for (PhysicsBodyState* bp : writeOrder) {
-        PhysicsBodyState& b = *bp;
-        if (!b.body || !b.inWorld) continue;
-        Rigidbody& rb = *b.rb;
-        rb.m_velocity = ToGlm(b.body->getLinearVelocity());
-        rb.m_angularVelocity = ToGlm(b.body->getAngularVelocity());
-        if (b.kinematic) continue;
-        // A sleeping body has nothing new to write, unless a parent written just before it
-        // moved it along: it keeps its own place in the world, as an awake one does.
-        if (!b.body->isActive() && (b.depth == 0 || b.poseStamp.Same(rb.Object(), true))) continue;
-        const btTransform& w = b.body->getCenterOfMassTransform();
-        const glm::quat q = glm::normalize(ToGlm(w.getRotation()));
-        const glm::vec3 p = ToGlm(w.getOrigin()) - q * b.com;
-        Transform& t = rb.GetTransform();
-        t.SetPositionAndRotation(p, q);
-        b.lastPos = t.Position();
-        b.lastRot = t.Rotation();
-        // Our own write: the next sync has nothing to take from this transform.
-        b.poseStamp.Take(rb.Object());
+    // The loud bodies (the step woke some more) in the write order. A quiet child that a
+    // parent's write moves along turns loud on the way and is written in its turn.
+    const auto byRank = [](const PhysicsBodyState* x, const PhysicsBodyState* y) { return x->rank < y->rank; };
+    writePass = Loud();
+    std::sort(writePass.begin(), writePass.end(), byRank);
+    std::size_t seen = loudBodies.list.size();
+    for (std::size_t i = 0; i < writePass.size(); ++i) {
+        WriteBody(*writePass[i]);
+        for (; seen < loudBodies.list.size(); ++seen) {
+            PhysicsBodyState* moved = loudBodies.list[seen];
+            const auto rest = writePass.begin() + static_cast<std::ptrdiff_t>(i + 1);
+            writePass.insert(std::upper_bound(rest, writePass.end(), moved, byRank), moved);
+        }
     }
+    for (PhysicsBodyState* b : writePass) QuietDown(*b);
+    loudBodies.DropQuiet();
+}
+
+void PhysicsSystem::Impl::WriteBody(PhysicsBodyState& b) {
+    if (!b.body || !b.inWorld) return;
+    Rigidbody& rb = *b.rb;
+    rb.m_velocity = ToGlm(b.body->getLinearVelocity());
+    rb.m_angularVelocity = ToGlm(b.body->getAngularVelocity());
+    if (b.kinematic) return;
+    // A sleeping body has nothing new to write, unless a parent written just before it
+    // moved it along: it keeps its own place in the world, as an awake one does.
+    if (!b.body->isActive() && (b.depth == 0 || b.poseStamp.Same(rb.Object(), true))) return;
+    const btTransform& w = b.body->getCenterOfMassTransform();
+    const glm::quat q = glm::normalize(ToGlm(w.getRotation()));
+    const glm::vec3 p = ToGlm(w.getOrigin()) - q * b.com;
+    Transform& t = rb.GetTransform();
+    t.SetPositionAndRotation(p, q);
+    b.lastPos = t.Position();
+    b.lastRot = t.Rotation();
+    // Our own write: the next sync has nothing to take from this transform.
+    b.poseStamp.Take(rb.Object());
 }
 
 }  // namespace platform

@@ -62,10 +62,13 @@ void PhysicsSystem::PhysicsStep(float step) {
 void PhysicsSystem::Attach(Collider& collider) {
     if (collider.m_state) {
         collider.m_state->parked = false;  // its pairs are found again at the next step: it enters anew
+        m_impl->loudColliders.Mark(*collider.m_state);
         return;
     }
     auto s = std::make_unique<PhysicsColliderState>();
     s->collider = &collider;
+    s->loud = &m_impl->loudColliders;
+    m_impl->loudColliders.all = true;
     collider.m_state = s.get();
     m_impl->colliders.push_back(std::move(s));
 }
@@ -77,21 +80,26 @@ void PhysicsSystem::Detach(Collider& collider, bool destroyed) {
     if (!destroyed && s && s->object && s->info.trigger) {
         m_impl->DropPairsOf(collider.Id());
         s->parked = true;
+        m_impl->loudColliders.Mark(*s);
         return;
     }
     m_impl->DetachCollider(collider, destroyed);
 }
 
 void PhysicsSystem::Invalidate(Collider& collider) {
-    if (collider.m_state) collider.m_state->dirty = true;
+    if (!collider.m_state) return;
+    collider.m_state->dirty = true;
+    m_impl->loudColliders.Mark(*collider.m_state);
 }
 
 void PhysicsSystem::Attach(Rigidbody& body) {
     if (body.m_state) return;
     auto s = std::make_unique<PhysicsBodyState>();
     s->rb = &body;
+    s->loud = &m_impl->loudBodies;
     body.m_state = s.get();
     body.m_velocityDirty = true;
+    m_impl->loudBodies.all = true;
     m_impl->bodies.push_back(std::move(s));
     m_impl->writeOrderDirty = true;
     m_impl->ForgetOwnersUnder(body.Object());
@@ -102,7 +110,9 @@ void PhysicsSystem::Detach(Rigidbody& body) {
 }
 
 void PhysicsSystem::Invalidate(Rigidbody& body) {
-    if (body.m_state) body.m_state->dirty = true;
+    if (!body.m_state) return;
+    body.m_state->dirty = true;
+    m_impl->loudBodies.Mark(*body.m_state);
 }
 
 void PhysicsSystem::Attach(ConfigurableJoint& joint) {

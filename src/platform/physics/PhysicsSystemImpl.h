@@ -85,6 +85,9 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<PhysicsBodyState>> bodies;
     std::vector<std::unique_ptr<PhysicsJointState>> joints;
     std::vector<PhysicsBodyState*> writeOrder;  // parents before children
+    LoudSet<PhysicsBodyState> loudBodies;
+    LoudSet<PhysicsColliderState> loudColliders;
+    std::vector<PhysicsBodyState*> writePass;  // this step's loud bodies in the write order
     bool writeOrderDirty = true;
     bool jointChainsChanged = false;  // a joint was built or taken down since the last count
     std::set<Key> ignored;
@@ -167,12 +170,32 @@ struct PhysicsSystem::Impl {
     void RebuildMovedColliderLayers();
     void BuildDirtyJoints();
     void SortWriteOrder();
+    /// A quiet state's object moving or changing layer makes it loud again (`Component` is the
+    /// state's component, whose `m_state` leads back to it).
+    template <class Component, class State>
+    static void WatchObject(State& s, Component& component) {
+        s.isLoud = false;
+        if (s.watching) return;
+        s.watching = true;
+        component.GetTransform().CallAtChange([ref = Ref<Component>(&component)] {
+            if (Component* c = ref.Get(); c && c->m_state) {
+                c->m_state->watching = false;
+                if (c->m_state->loud) c->m_state->loud->Mark(*c->m_state);
+            }
+        });
+    }
+    /// The loud bodies and colliders, in the order of `bodies` and `colliders` (see `LoudSet`).
+    const std::vector<PhysicsBodyState*>& Loud() { return loudBodies.InOrder(bodies); }
+    const std::vector<PhysicsColliderState*>& LoudColliders() { return loudColliders.InOrder(colliders); }
+    /// After a step: a loud body asleep through all of it with nothing pending goes quiet.
+    void QuietDown(PhysicsBodyState& b);
     void PushBodyPoses();
     void PushColliderPoses();
     void MovedBox(btCollisionObject& o);
     void ApplyForces();
     void Simulate(float step);
     void WriteBack();
+    void WriteBody(PhysicsBodyState& b);
 
     // --- pairs after the step and their messages (PhysicsPairs.cpp) ---
     const PairMeasure* FindMeasure(std::uint64_t s0, std::uint64_t s1) const;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/physics/PhysicsStates.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneObject.h"
 
@@ -77,6 +78,10 @@ void Rigidbody::Invalidate() {
         if (PhysicsSystem* s = PhysicsSystem::Current()) s->Invalidate(*this);
 }
 
+void Rigidbody::Poke() {
+    if (m_state && m_state->loud) m_state->loud->Mark(*m_state);
+}
+
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0.0f)) {
         Log::Error("Rigidbody: mass must be positive");
@@ -102,6 +107,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     m_IsKinematic = kinematic;
     m_velocity = m_angularVelocity = m_pendingForce = m_pendingTorque = m_pendingTorqueImpulse = glm::vec3(0.0f);
     m_velocityDirty = true;
+    Poke();
     Invalidate();
 }
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
@@ -109,6 +115,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     m_velocity *= LinearMask();
     m_angularVelocity *= AngularMask();
     m_velocityDirty = true;
+    Poke();
     Invalidate();
 }
 void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
@@ -131,15 +138,18 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     if (m_IsKinematic) return;  // a kinematic body's velocity comes from its motion
     m_velocity = velocity * LinearMask();
     m_velocityDirty = true;
+    Poke();
 }
 void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
     if (m_IsKinematic) return;
     m_angularVelocity = velocity * AngularMask();
     m_velocityDirty = true;
+    Poke();
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (m_IsKinematic) return;
+    Poke();
     switch (mode) {
         case ForceMode::Force: m_pendingForce += force; break;
         case ForceMode::Acceleration: m_pendingForce += force * m_Mass; break;
@@ -156,6 +166,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (m_IsKinematic) return;
+    Poke();
     switch (mode) {
         case ForceMode::Force: m_pendingTorque += torque; break;
         case ForceMode::Acceleration: m_pendingTorque += torque * m_Mass; break;
@@ -180,6 +191,7 @@ bool Rigidbody::IsSleeping() const {
 }
 void Rigidbody::WakeUp() {
     m_velocityDirty = true;  // the next sync wakes the body
+    Poke();
 }
 
 void Rigidbody::OnEnable() {

@@ -94,6 +94,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnDestroyMarked() override { Poke(); }  // the next sync lets it go
 
     // Authored fields.
     float m_Mass = 1.0f;
@@ -108,6 +109,8 @@ public:
 private:
     friend class PhysicsSystem;
     void Invalidate();
+    /// Something the next step must take from here: the body is walked again if it rested.
+    void Poke();
     glm::vec3 LinearMask() const;
     glm::vec3 AngularMask() const;
 

@@ -145,6 +145,8 @@ void SleepingIslands::storeIslandActivationState(btCollisionWorld* world) {
         if (sleeps) {
             o->setIslandTag(-1);
             if (!Asleep(*o)) o->setActivationState(ISLAND_SLEEPING);
+        } else if (info->body && info->body->loud) {
+            info->body->loud->Mark(*info->body);  // awake for this step: its results go back
         }
         SetFrozen(*body, *info, sleeps);
     }

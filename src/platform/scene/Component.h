@@ -90,6 +90,9 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// At once when the component (or its object) is destroyed; `OnDestroy` follows at the
+    /// end of the frame. For an engine part that must stop using the component sooner.
+    virtual void OnDestroyMarked() {}
     virtual void OnApplicationPause(bool) {}
 
 private:

@@ -6,6 +6,12 @@
 
 namespace platform {
 
+void SceneObject::SetLayer(int layer) {
+    if (layer == m_layer) return;
+    m_layer = layer;
+    m_transform.LayerChanged();
+}
+
 SceneObject::SceneObject(World& world, std::string name)
     : m_world(&world), m_transform(*this), m_name(std::move(name)) {}
 

@@ -17,8 +17,10 @@ void Transform::StampTree(std::uint64_t stamp) {
     m_worldStamp = stamp;
     for (SceneObject* child : m_owner->Children()) child->GetTransform().StampTree(stamp);
     // Kept on the object beside its children, which the walk reads anyway.
-    if (!m_owner->m_atTransformChange.empty()) CallWaiting();  // once the whole subtree reads the new pose
+    if (HasWaiting()) CallWaiting();  // once the whole subtree reads the new pose
 }
+
+bool Transform::HasWaiting() const { return !m_owner->m_atTransformChange.empty(); }
 
 void Transform::CallAtChange(std::function<void()> call) { m_owner->m_atTransformChange.push_back(std::move(call)); }
 

@@ -59,9 +59,13 @@ public:
     /// The chain of parents changed (the object was moved under another parent).
     void ParentChanged() { StampTree(++s_clock); }
     /// Calls `call` once, at the next change to the world pose (this transform or one above
-    /// it set, or the chain of parents changed), right after the change: for work that can
-    /// rest while its object stands still.
+    /// it set, or the chain of parents changed) or to the object's layer, right after the
+    /// change: for work that can rest while its object stands as it is.
     void CallAtChange(std::function<void()> call);
+    /// The object's layer changed (the calls waiting are made).
+    void LayerChanged() {
+        if (HasWaiting()) CallWaiting();
+    }
 
 private:
     void Changed() {
@@ -70,6 +74,7 @@ private:
     }
     void StampTree(std::uint64_t stamp);
     void CallWaiting();
+    bool HasWaiting() const;
     glm::vec3 WorkOutPosition() const;
     glm::quat WorkOutRotation() const;
     const glm::mat4& CachedLocalToWorld() const;

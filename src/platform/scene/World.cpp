@@ -197,6 +197,7 @@ void World::MarkDestroyed(SceneObject& o) {
     for (auto& c : o.m_components) {
         c->m_destroyPending = true;
         SequenceScheduler::Current().StopAllOf(c.get());
+        c->OnDestroyMarked();
     }
     for (SceneObject* child : o.m_children) MarkDestroyed(*child);
 }
@@ -209,6 +210,7 @@ void World::Destroy(Component& c) {
     // component that is already gone from every lookup
     SequenceScheduler::Current().StopAllOf(&c);
     m_destroyComponents.push_back(&c);
+    c.OnDestroyMarked();
 }
 
 void World::Finalize(Component& c) {

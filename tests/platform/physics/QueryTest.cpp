@@ -82,6 +82,46 @@ TEST(Queries, RaycastFindsTheNearestSurface) {
     EXPECT_FALSE(Physics::Raycast({0, 10, 4}, {0, 1, 0}, hit));
 }
 
+// A collider that stood untouched for a while leaves the per-step walks; whatever code then
+// does to it (or to what holds it) is what the next query sees.
+TEST(Queries, ALongUntouchedColliderIsFoundAsCodeLeftIt) {
+    struct Case {
+        const char* what;
+        void (*act)(SceneObject& holder, BoxCollider& post);
+        glm::vec3 rayFrom;  // straight down
+        int mask;
+        float distance;  // to the post's top (8), or the floor's (10) where the post is not met
+    };
+    const Case cases[] = {
+        {"moved by code it is found at its new place", [](SceneObject&, BoxCollider& b) { b.GetTransform().SetPosition({3, 1, 0}); },
+         {3, 10, 0}, Physics::kAllLayers, 8.0f},
+        {"moved by code it is gone from its old place", [](SceneObject&, BoxCollider& b) { b.GetTransform().SetPosition({3, 1, 0}); },
+         {0, 10, 0}, Physics::kAllLayers, 10.0f},
+        {"its holder moved takes it along", [](SceneObject& h, BoxCollider&) { h.GetTransform().SetPosition({0, 0, -4}); },
+         {0, 10, -4}, Physics::kAllLayers, 8.0f},
+        {"made taller it is met higher up", [](SceneObject&, BoxCollider& b) { b.SetSize({1, 4, 1}); }, {0, 10, 0},
+         Physics::kAllLayers, 7.0f},
+        {"put on another layer a ray for its old one misses it", [](SceneObject&, BoxCollider& b) { b.Object().SetLayer(6); },
+         {0, 10, 0}, 1, 10.0f},
+        {"switched off it is not met", [](SceneObject&, BoxCollider& b) { b.SetEnabled(false); }, {0, 10, 0},
+         Physics::kAllLayers, 10.0f},
+        {"destroyed it is not met, before the frame ends", [](SceneObject&, BoxCollider& b) { b.Object().GetWorld().Destroy(b.Object()); },
+         {0, 10, 0}, Physics::kAllLayers, 10.0f},
+    };
+    for (const Case& c : cases) {
+        PhysicsContext ctx;
+        ctx.Floor();  // its top at y = 0
+        SceneObject& holder = ctx.Object("Holder", {0, 0, 0});
+        SceneObject& postObject = ctx.Object("Post", {0, 1, 0}, &holder);
+        BoxCollider& post = ctx.Box(postObject, {1, 2, 1});  // 0 to 2 high
+        ctx.Steps(100);
+        c.act(holder, post);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.rayFrom, {0, -1, 0}, hit, Physics::kInfinity, c.mask)) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    }
+}
+
 struct BoundsCase {
     const char* name;
     std::function<Collider&(PhysicsContext&, SceneObject&)> make;

@@ -279,6 +279,78 @@ TEST(Rigidbody, CollidersOfTheBodysObjectFormOneShape) {
 
 // A row of boxes side by side on the floor falls asleep box by box; a box dropped on one end
 // wakes what it lands on, not the far end of the row, and everything is asleep again soon.
+// A body asleep for a while leaves the per-step walks; whatever code then does to it (or to
+// what holds it) must still reach the simulation at the next step.
+TEST(Rigidbody, ALongAsleepBodyTakesWhatCodeDoesToIt) {
+    struct Case {
+        const char* what;
+        void (*act)(SceneObject& holder, Rigidbody& rb);
+        bool (*holds)(const SceneObject& crate, const Rigidbody& rb);
+    };
+    const Case cases[] = {
+        {"a velocity set moves it", [](SceneObject&, Rigidbody& rb) { rb.SetVelocity({2, 0, 0}); },
+         [](const SceneObject& o, const Rigidbody&) { return o.GetTransform().Position().x > 0.2f; }},
+        {"an impulse moves it", [](SceneObject&, Rigidbody& rb) { rb.AddForce({0, 0, 3}, ForceMode::Impulse); },
+         [](const SceneObject& o, const Rigidbody&) { return o.GetTransform().Position().z > 0.2f; }},
+        {"a torque impulse turns it", [](SceneObject&, Rigidbody& rb) { rb.AddTorque({0, 4, 0}, ForceMode::Impulse); },
+         [](const SceneObject& o, const Rigidbody&) { return std::fabs(glm::dot(o.GetTransform().Rotation(), glm::quat(1, 0, 0, 0))) < 0.999f; }},
+        {"a teleport places it", [](SceneObject&, Rigidbody& rb) { rb.GetTransform().SetPosition({-3, 0.5f, 0}); },
+         [](const SceneObject& o, const Rigidbody&) { return std::fabs(o.GetTransform().Position().x + 3.0f) < 0.01f; }},
+        {"its holder moved takes it along", [](SceneObject& holder, Rigidbody&) { holder.GetTransform().SetPosition({0, 0, 4}); },
+         [](const SceneObject& o, const Rigidbody&) { return std::fabs(o.GetTransform().Position().z - 4.0f) < 0.01f; }},
+        {"made kinematic it stays where code puts it",
+         [](SceneObject&, Rigidbody& rb) {
+             rb.SetIsKinematic(true);
+             rb.GetTransform().SetPosition({0, 3, 0});
+         },
+         [](const SceneObject& o, const Rigidbody& rb) { return rb.IsKinematic() && std::fabs(o.GetTransform().Position().y - 3.0f) < 1e-3f; }},
+        {"no gravity and a push up lifts it",
+         [](SceneObject&, Rigidbody& rb) {
+             rb.SetUseGravity(false);
+             rb.AddForce({0, 1, 0}, ForceMode::VelocityChange);
+         },
+         [](const SceneObject& o, const Rigidbody&) { return o.GetTransform().Position().y > 0.8f; }},
+        {"put on a layer that misses the floor it falls through", [](SceneObject&, Rigidbody& rb) { rb.Object().SetLayer(8); },
+         [](const SceneObject& o, const Rigidbody&) { return o.GetTransform().Position().y < -0.5f; }},
+    };
+    ProjectSettings settings;
+    settings.fixedTimeStep = kStep;
+    settings.layers[8] = "Falling";
+    settings.collides[0][8] = settings.collides[8][0] = false;
+    for (const Case& c : cases) {
+        PhysicsContext ctx(settings);
+        ctx.Floor();
+        SceneObject& holder = ctx.Object("Holder", {0, 0, 0});
+        SceneObject& o = ctx.Object("Crate", {0, 0.5f, 0}, &holder);
+        ctx.Box(o, {1, 1, 1});
+        Rigidbody& rb = ctx.Body(o);
+        ctx.Steps(150);  // three seconds at rest
+        ASSERT_TRUE(rb.IsSleeping()) << c.what;
+        c.act(holder, rb);
+        ctx.Steps(25);
+        EXPECT_TRUE(c.holds(o, rb)) << c.what << ": crate at " << o.GetTransform().Position().x << ", "
+                                    << o.GetTransform().Position().y << ", " << o.GetTransform().Position().z;
+    }
+}
+
+TEST(Rigidbody, ALongAsleepBodyDestroyedIsGoneFromQueriesAtOnce) {
+    PhysicsContext ctx;
+    ctx.Floor();
+    SceneObject& o = ctx.Object("Crate", {0, 0.5f, 0});
+    BoxCollider& box = ctx.Box(o, {1, 1, 1});
+    Rigidbody& rb = ctx.Body(o);
+    ctx.Steps(150);
+    ASSERT_TRUE(rb.IsSleeping());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &box);
+    const std::size_t bodies = ctx.Physics().DebugCounts().bodies;
+    ctx.World().Destroy(o);  // it goes at the end of the frame; queries miss it from now on
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NE(hit.collider, &box);
+    EXPECT_EQ(ctx.Physics().DebugCounts().bodies, bodies - 1) << "the body left the simulation with its collider";
+}
+
 TEST(Rigidbody, ATouchWakesOnlyWhatItTouchesAndRestingBoxesSleepSoon) {
     PhysicsContext ctx;
     ctx.Floor();
