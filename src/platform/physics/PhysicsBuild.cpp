@@ -98,6 +98,7 @@ int MaskOf(int layer) {
 PhysicsSystem::Impl::Impl() {
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&triggerPairs);
     dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);

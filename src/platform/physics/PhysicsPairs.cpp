@@ -70,10 +70,9 @@ void PhysicsSystem::Impl::FindTriggerPairs() {
     found.clear();
     nextMeasures.clear();
     nextMeasured.clear();
-    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    for (const auto& [proxy0, proxy1] : triggerPairs.Pairs()) {
+        auto* o0 = static_cast<btCollisionObject*>(proxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
         const auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
         const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
         if (!i0 || !i1 || i0->trigger == i1->trigger) continue;

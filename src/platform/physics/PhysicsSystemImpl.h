@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TriggerOverlapTest.h"
+#include "platform/physics/TriggerPairList.h"
 
 namespace platform {
 
@@ -74,6 +75,7 @@ struct PhysicsSystem::Impl {
     };
 
     Filter filter;
+    TriggerPairList triggerPairs;  // before the broad phase: it hears of the pairs dropped at teardown
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
