@@ -75,7 +75,7 @@ void PhysicsSystem::Impl::FindTriggerPairs() {
         auto* o1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
         const auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
         const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
-        if (!i0 || !i1 || i0->trigger == i1->trigger) continue;
+        if (!i0 || !i1) continue;
         if ((i0->collider && i0->collider->parked) || (i1->collider && i1->collider->parked)) continue;
         nearestScratch.clear();
         const PairMeasure* before = FindMeasure(i0->serial, i1->serial);

@@ -107,7 +107,6 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     m_IsKinematic = kinematic;
     m_velocity = m_angularVelocity = m_pendingForce = m_pendingTorque = m_pendingTorqueImpulse = glm::vec3(0.0f);
     m_velocityDirty = true;
-    Poke();
     Invalidate();
 }
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
@@ -115,7 +114,6 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     m_velocity *= LinearMask();
     m_angularVelocity *= AngularMask();
     m_velocityDirty = true;
-    Poke();
     Invalidate();
 }
 void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {

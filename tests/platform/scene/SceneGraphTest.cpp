@@ -280,6 +280,9 @@ TEST(SceneGraph, ACallAtChangeComesOnceAtTheNextChangeOnTheWayToTheRootWithTheNe
     mid.SetLocalScale({1.0f, 1.0f, 1.0f});
     c.mid->SetParent(nullptr, false);
     EXPECT_EQ(calls, 3);
+    c.mid->SetLayer(4);  // a new layer is a change; the same one again is none
+    c.mid->SetLayer(4);
+    EXPECT_EQ(calls, 4);
 }
 
 TEST(SceneGraph, KeepAliveObjectsSurviveUnloadScene) {
