@@ -182,6 +182,7 @@ std::string Inspector::Set(const InspectTarget& target, std::string_view field, 
     try {
         if (f) {
             f->load(*AsTracked(r.self), value, ctx);
+            if (auto* c = dynamic_cast<Component*>(AsTracked(r.self))) c->OnValidate();
             return {};
         }
         if (const PropertyInfo* p = r.type->FindProperty(field)) {

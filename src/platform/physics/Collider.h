@@ -59,6 +59,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnDestroyMarked() override;  // the next sync lets it go
+    void OnValidate() override { Invalidate(); }  // built again from the fields as they are now
 
     // Authored fields.
     bool m_IsTrigger = false;

@@ -95,6 +95,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnDestroyMarked() override { Poke(); }  // the next sync lets it go
+    void OnValidate() override { Invalidate(); }  // built again from the fields as they are now
 
     // Authored fields.
     float m_Mass = 1.0f;

@@ -93,6 +93,9 @@ public:
     /// At once when the component (or its object) is destroyed; `OnDestroy` follows at the
     /// end of the frame. For an engine part that must stop using the component sooner.
     virtual void OnDestroyMarked() {}
+    /// After an outside tool (the inspector, the driver) wrote one of its fields directly,
+    /// for a component that must pass the new value on (a body built from it).
+    virtual void OnValidate() {}
     virtual void OnApplicationPause(bool) {}
 
 private:

@@ -41,6 +41,8 @@ public:
 
     int m_score = 0;
     int pokes = 0;
+    int validated = 0;
+    void OnValidate() override { ++validated; }
 };
 
 struct Bank {
@@ -119,6 +121,7 @@ TEST_F(InspectorTest, EveryFieldKindReadsAsItsAuthoredJson) {
 TEST_F(InspectorTest, WritesGoThroughTheFieldDecodersAndSettersAndARefusedValueChangesNothing) {
     EXPECT_EQ(Write("m_Count", 9), "");
     EXPECT_EQ(probe->m_Count, 9);
+    EXPECT_EQ(probe->validated, 1) << "a field written from outside is passed on";
     EXPECT_EQ(Write("m_Mood", "Calm"), "");
     EXPECT_EQ(probe->m_Mood, Mood::Calm);
     EXPECT_EQ(Write("m_Tint", "#00FF00"), "");
@@ -144,6 +147,7 @@ TEST_F(InspectorTest, WritesGoThroughTheFieldDecodersAndSettersAndARefusedValueC
     // The list refused at its second element still holds what it held.
     EXPECT_EQ(probe->m_Steps, (std::vector<int>{1, 2}));
     EXPECT_EQ(probe->m_Count, 9);
+    EXPECT_EQ(probe->validated, 3) << "field writes only (two more above), none refused";
 }
 
 TEST_F(InspectorTest, AReferenceReadsAsTheObjectsIdAndPathAndAsNullOnceItIsGone) {
