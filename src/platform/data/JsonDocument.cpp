@@ -222,4 +222,16 @@ bool ReadJsonObject(const std::filesystem::path& file, Json& doc, std::string& e
     return true;
 }
 
+bool ReadWholeNumber(const Json& doc, const char* field, int low, int high, std::string_view what, int& out,
+                     const std::string& file, std::string& error) {
+    const auto it = doc.find(field);
+    if (it == doc.end()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < low || it->get<long long>() > high) {
+        error = fmt::format("{}: \"{}\" must be {} from {} to {}", file, field, what, low, high);
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
 }  // namespace platform

@@ -22,6 +22,10 @@ std::string JsonPathStepName(const JsonPathStep& step);
 /// A settings file that must hold one JSON object. False, with "<file>: cannot be read" or
 /// "<file>: not a JSON object" in `error`, when it does not.
 bool ReadJsonObject(const std::filesystem::path& file, Json& doc, std::string& error);
+/// A settings object's optional whole-number member: left as it is when absent; false, with
+/// "<file>: \"<field>\" must be <what> from <low> to <high>" in `error`, when out of range.
+bool ReadWholeNumber(const Json& doc, const char* field, int low, int high, std::string_view what, int& out,
+                     const std::string& file, std::string& error);
 
 /// A content file parsed into JSON. Malformed text fails with the line, column and byte
 /// of the fault; a key repeated inside one object is remembered

@@ -15,16 +15,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool ReadSamples(const nlohmann::json& doc, const char* field, int& out, const std::string& file, std::string& error) {
-    const auto it = doc.find(field);
-    if (it == doc.end()) return true;
-    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > kMostSamples) {
-        error = file + ": \"" + field + "\" must be a whole number of samples from 0 to " + std::to_string(kMostSamples);
-        return false;
-    }
-    out = it->get<int>();
-    return true;
-}
 }  // namespace
 
 bool RenderSettings::Load(const std::filesystem::path& file, RenderSettings& out, std::string& error) {
@@ -37,8 +27,8 @@ bool RenderSettings::Load(const std::filesystem::path& file, RenderSettings& out
             return false;
         }
     RenderSettings settings;
-    if (!ReadSamples(doc, "multisampling", settings.multisampling, name, error) ||
-        !ReadSamples(doc, "softwareMultisampling", settings.softwareMultisampling, name, error))
+    if (!ReadWholeNumber(doc, "multisampling", 0, kMostSamples, "a whole number of samples", settings.multisampling, name, error) ||
+        !ReadWholeNumber(doc, "softwareMultisampling", 0, kMostSamples, "a whole number of samples", settings.softwareMultisampling, name, error))
         return false;
     if (const auto list = doc.find("softwareRenderers"); list != doc.end()) {
         if (!list->is_array()) {

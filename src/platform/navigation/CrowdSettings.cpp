@@ -26,18 +26,6 @@ bool ReadNumber(const nlohmann::json& doc, const char* field, float low, float h
     return true;
 }
 
-bool ReadCount(const nlohmann::json& doc, const char* field, int high, int& out, const std::string& file,
-               std::string& error) {
-    const auto it = doc.find(field);
-    if (it == doc.end()) return true;
-    if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > high) {
-        error = file + ": \"" + field + "\" must be a whole number from 1 to " + std::to_string(high);
-        return false;
-    }
-    out = it->get<int>();
-    return true;
-}
-
 }  // namespace
 
 bool CrowdSettings::Load(const std::filesystem::path& file, CrowdSettings& out, std::string& error) {
@@ -58,9 +46,9 @@ bool CrowdSettings::Load(const std::filesystem::path& file, CrowdSettings& out, 
     if (!ReadNumber(doc, "collisionQueryRadii", 0.5f, kWidestQuery, s.collisionQueryRadii, name, error) ||
         !ReadNumber(doc, "separationWeight", 0.0f, 100.0f, s.separationWeight, name, error) ||
         !ReadNumber(doc, "velocityBias", 0.0f, 1.0f, s.velocityBias, name, error) ||
-        !ReadCount(doc, "adaptiveDivisions", kMostDivisions, s.adaptiveDivisions, name, error) ||
-        !ReadCount(doc, "adaptiveRings", kMostRings, s.adaptiveRings, name, error) ||
-        !ReadCount(doc, "adaptiveDepth", kMostDepth, s.adaptiveDepth, name, error))
+        !ReadWholeNumber(doc, "adaptiveDivisions", 1, kMostDivisions, "a whole number", s.adaptiveDivisions, name, error) ||
+        !ReadWholeNumber(doc, "adaptiveRings", 1, kMostRings, "a whole number", s.adaptiveRings, name, error) ||
+        !ReadWholeNumber(doc, "adaptiveDepth", 1, kMostDepth, "a whole number", s.adaptiveDepth, name, error))
         return false;
     out = s;
     return true;
